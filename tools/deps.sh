@@ -1,0 +1,36 @@
+#!/usr/bin/env bash
+# Installs the Debian 12 packages that building, running and testing Pellix need.
+#   tools/deps.sh run    what building and running the program needs
+#   tools/deps.sh test   that, plus what the whole test suite needs
+# As root it installs whatever is missing; as anyone else it names the missing packages and stops.
+set -euo pipefail
+
+what=${1:-test}
+run_packages=(cmake ninja-build g++ qt6-base-dev qt6-qpa-plugins fonts-liberation)
+test_packages=(googletest libgtest-dev libbenchmark-dev clang libclang-rt-14-dev
+    xvfb xdotool x11-apps x11-utils imagemagick)
+
+case "$what" in
+run) wanted=("${run_packages[@]}") ;;
+test) wanted=("${run_packages[@]}" "${test_packages[@]}") ;;
+*)
+    echo "usage: $0 [run|test]" >&2
+    exit 2
+    ;;
+esac
+
+missing=()
+for package in "${wanted[@]}"; do
+    status=$(dpkg-query -W -f='${db:Status-Status}' "$package" 2>/dev/null || true)
+    [ "$status" = installed ] || missing+=("$package")
+done
+[ ${#missing[@]} -eq 0 ] && exit 0
+
+if [ "$(id -u)" -ne 0 ]; then
+    echo "Missing packages: ${missing[*]}" >&2
+    echo "Install them with: sudo apt-get update && sudo apt-get install -y ${missing[*]}" >&2
+    exit 1
+fi
+export DEBIAN_FRONTEND=noninteractive
+apt-get update
+apt-get install -y "${missing[@]}"
