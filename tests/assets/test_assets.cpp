@@ -1,0 +1,223 @@
+// The committed pictures: that they are what pellix-draw draws, that they have the sizes and
+// palettes the windows rely on, and that they reach the program through the resource system.
+
+#include "assets/resources.h"
+
+#include <QDir>
+#include <QFile>
+#include <QGuiApplication>
+#include <QIcon>
+#include <QImage>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+#include <algorithm>
+
+namespace {
+
+const QString drawProgram = QStringLiteral(PELLIX_DRAW);
+const QString committedDir = QStringLiteral(PELLIX_ASSETS_DIR);
+
+// Runs pellix-draw with the given arguments; returns its exit code, or -1 if it did not finish.
+int runDraw(const QStringList& arguments, QByteArray* errors = nullptr) {
+    QProcess draw;
+    draw.start(drawProgram, arguments);
+    if (!draw.waitForFinished(60000) || draw.exitStatus() != QProcess::NormalExit) {
+        return -1;
+    }
+    if (errors != nullptr) {
+        *errors = draw.readAllStandardError();
+    }
+    return draw.exitCode();
+}
+
+// Where two 8-bit palette images differ first, or an empty string when they are the same.
+QString firstDifference(const QImage& a, const QImage& b) {
+    if (a.format() != b.format()) {
+        return QStringLiteral("formats %1 and %2").arg(a.format()).arg(b.format());
+    }
+    if (a.size() != b.size()) {
+        return QStringLiteral("sizes %1x%2 and %3x%4")
+            .arg(a.width())
+            .arg(a.height())
+            .arg(b.width())
+            .arg(b.height());
+    }
+    if (a.colorTable() != b.colorTable()) {
+        return QStringLiteral("palettes");
+    }
+    for (int y = 0; y < a.height(); ++y) {
+        for (int x = 0; x < a.width(); ++x) {
+            if (a.pixelIndex(x, y) != b.pixelIndex(x, y)) {
+                return QStringLiteral("pixel (%1, %2): entry %3 against %4")
+                    .arg(x)
+                    .arg(y)
+                    .arg(a.pixelIndex(x, y))
+                    .arg(b.pixelIndex(x, y));
+            }
+        }
+    }
+    return {};
+}
+
+const QStringList pictures{
+    QStringLiteral("icons/pellix-16.png"),     QStringLiteral("icons/pellix-32.png"),
+    QStringLiteral("icons/pellix-48.png"),     QStringLiteral("icons/pellix-64.png"),
+    QStringLiteral("icons/pellix-128.png"),    QStringLiteral("icons/pellix-256.png"),
+    QStringLiteral("schematic/schematic.png"), QStringLiteral("schematic/schematic@2x.png"),
+};
+
+} // namespace
+
+class AssetsTest : public QObject {
+    Q_OBJECT
+
+  private:
+    QTemporaryDir drawn_;
+
+  private slots:
+    void initTestCase() {
+        QVERIFY(drawn_.isValid());
+        QByteArray errors;
+        QCOMPARE(runDraw({drawn_.path()}, &errors), 0);
+        QVERIFY2(!errors.contains("pellix-draw:"), errors.constData());
+    }
+
+    // Nobody edits a picture without its drawing, or the drawing without the picture: after a
+    // change, `cmake --build <build-dir> --target regenerate-assets` rewrites the pictures.
+    void committedPicturesAreWhatTheProgramDraws_data() {
+        QTest::addColumn<QString>("path");
+        for (const QString& path : pictures) {
+            QTest::newRow(qPrintable(path)) << path;
+        }
+    }
+    void committedPicturesAreWhatTheProgramDraws() {
+        QFETCH(QString, path);
+        const QImage committed(QDir(committedDir).filePath(path));
+        const QImage drawn(QDir(drawn_.path()).filePath(path));
+        QVERIFY2(!committed.isNull(),
+                 qPrintable(QStringLiteral("cannot read the committed ") + path));
+        QVERIFY2(!drawn.isNull(), qPrintable(QStringLiteral("pellix-draw did not draw ") + path));
+        const QString difference = firstDifference(committed, drawn);
+        QVERIFY2(difference.isEmpty(), qPrintable(difference));
+    }
+
+    void resourcesAreLinkedIn() {
+        for (const char* path :
+             {pellix::assets::icon16, pellix::assets::icon32, pellix::assets::schematic,
+              ":/pellix/schematic/schematic@2x.png"}) {
+            QVERIFY2(QFile::exists(QString::fromLatin1(path)), path);
+        }
+        const QList<QSize> sizes = pellix::assets::windowIcon().availableSizes();
+        QVERIFY(sizes.contains(QSize(16, 16)));
+        QVERIFY(sizes.contains(QSize(32, 32)));
+    }
+
+    // Both schematics are 8-bit with the 256 greys in order, and black lines on white.
+    void schematicFormat_data() {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<QSize>("size");
+        QTest::newRow("1x") << QString::fromLatin1(pellix::assets::schematic) << QSize(400, 494);
+        QTest::newRow("2x") << QStringLiteral(":/pellix/schematic/schematic@2x.png")
+                            << QSize(800, 988);
+    }
+    void schematicFormat() {
+        QFETCH(QString, path);
+        QFETCH(QSize, size);
+        const QImage picture(path);
+        QCOMPARE(picture.size(), size);
+        QCOMPARE(picture.format(), QImage::Format_Indexed8);
+        QCOMPARE(picture.colorCount(), 256);
+        for (int n = 0; n < 256; ++n) {
+            QCOMPARE(picture.color(n), qRgb(n, n, n));
+        }
+        QCOMPARE(picture.pixelIndex(0, 0), 255);
+        QCOMPARE(picture.pixelIndex(size.width() - 1, size.height() - 1), 255);
+        bool hasBlack = false;
+        for (int y = 0; y < picture.height() && !hasBlack; ++y) {
+            const uchar* row = picture.constScanLine(y);
+            hasBlack = std::find(row, row + picture.width(), uchar{0}) != row + picture.width();
+        }
+        QVERIFY(hasBlack);
+    }
+
+    // The @2x picture is drawn at twice the scale, not the small one enlarged: then its text
+    // and slopes have detail that no block of four equal pixels can give.
+    void doubleSchematicIsDrawnNotEnlarged() {
+        const QImage small(QString::fromLatin1(pellix::assets::schematic));
+        const QImage large(QStringLiteral(":/pellix/schematic/schematic@2x.png"));
+        QCOMPARE(large.size(), small.size() * 2);
+        int differing = 0;
+        for (int y = 0; y < large.height(); ++y) {
+            for (int x = 0; x < large.width(); ++x) {
+                differing += large.pixelIndex(x, y) != small.pixelIndex(x / 2, y / 2) ? 1 : 0;
+            }
+        }
+        QVERIFY(differing > 0);
+    }
+
+    void iconSizesAndColours_data() {
+        QTest::addColumn<int>("size");
+        for (const int size : {16, 32, 48, 64, 128, 256}) {
+            QTest::newRow(qPrintable(QString::number(size))) << size;
+        }
+    }
+    void iconSizesAndColours() {
+        QFETCH(int, size);
+        const QImage icon(
+            QDir(committedDir).filePath(QStringLiteral("icons/pellix-%1.png").arg(size)));
+        QCOMPARE(icon.size(), QSize(size, size));
+        QCOMPARE(icon.format(), QImage::Format_Indexed8);
+        QVERIFY(icon.colorCount() <= 16);
+        // The icon has a shape: its corners are see-through, its middle is not.
+        QCOMPARE(qAlpha(icon.pixel(0, 0)), 0);
+        QCOMPARE(qAlpha(icon.pixel(size / 2, size / 2)), 255);
+    }
+
+    // The hicolor sizes repeat each pixel of the pixel art as a whole square block.
+    void largeIconsRepeatThePixelArt_data() {
+        QTest::addColumn<int>("size");
+        QTest::addColumn<int>("art");
+        QTest::newRow("48 from 16") << 48 << 16;
+        QTest::newRow("64 from 32") << 64 << 32;
+        QTest::newRow("128 from 32") << 128 << 32;
+        QTest::newRow("256 from 32") << 256 << 32;
+    }
+    void largeIconsRepeatThePixelArt() {
+        QFETCH(int, size);
+        QFETCH(int, art);
+        const QDir icons(QDir(committedDir).filePath(QStringLiteral("icons")));
+        const QImage large(icons.filePath(QStringLiteral("pellix-%1.png").arg(size)));
+        const QImage small(icons.filePath(QStringLiteral("pellix-%1.png").arg(art)));
+        QCOMPARE(large.size(), QSize(size, size));
+        QCOMPARE(small.size(), QSize(art, art));
+        const int factor = size / art;
+        for (int y = 0; y < size; ++y) {
+            for (int x = 0; x < size; ++x) {
+                if (large.pixel(x, y) != small.pixel(x / factor, y / factor)) {
+                    QFAIL(qPrintable(QStringLiteral("pixel (%1, %2) is not that of (%3, %4)")
+                                         .arg(x)
+                                         .arg(y)
+                                         .arg(x / factor)
+                                         .arg(y / factor)));
+                }
+            }
+        }
+    }
+
+    void drawingRefusesWhatItCannotDo() {
+        // No folder given.
+        QCOMPARE(runDraw({}), 2);
+        // A folder that cannot be made: its parent is a file.
+        QTemporaryDir scratch;
+        QVERIFY(scratch.isValid());
+        QFile blocker(scratch.filePath(QStringLiteral("file")));
+        QVERIFY(blocker.open(QIODevice::WriteOnly));
+        blocker.close();
+        QCOMPARE(runDraw({blocker.fileName() + QStringLiteral("/out")}), 1);
+    }
+};
+
+QTEST_MAIN(AssetsTest)
+
+#include "test_assets.moc"
