@@ -1,0 +1,110 @@
+#!/usr/bin/env bash
+# Starts the real pellix on a private Xvfb server, types into it and clicks it with xdotool, and
+# checks from outside what a user would see: titles, client sizes, results drawn after typing,
+# the schematic window, and that Exit ends the program.
+#   real_window_test.sh PELLIX [SCREENSHOT_DIR]
+set -euo pipefail
+pellix=$1
+shots=${2:-$(mktemp -d)}
+mkdir -p "$shots"
+work=$(mktemp -d)
+pids=()
+cleanup() {
+    for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
+    rm -rf "$work"
+}
+trap cleanup EXIT
+fail() { echo "FAIL: $*" >&2; exit 1; }
+
+# Xvfb picks a free display and writes its number to the given descriptor.
+exec {displayfd}<> <(:)
+Xvfb -displayfd "$displayfd" -screen 0 1024x768x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
+pids+=($!)
+read -r -t 10 -u "$displayfd" number || fail "Xvfb did not start"
+export DISPLAY=":$number"
+unset QT_QPA_PLATFORM
+
+"$pellix" >"$work/pellix.log" 2>&1 &
+pellix_pid=$!
+pids+=("$pellix_pid")
+window=$(timeout 20 xdotool search --sync --name '^Pellix v5\.0$' | head -n 1) ||
+    fail "the main window did not appear"
+sleep 0.5
+
+[ "$(xdotool getwindowname "$window")" = "Pellix v5.0" ] || fail "wrong title"
+# Reads a window's client geometry into width, height, left and top.
+geometry_of() {
+    local info
+    info=$(xwininfo -id "$1")
+    width=$(awk '/  Width:/ {print $2}' <<<"$info")
+    height=$(awk '/  Height:/ {print $2}' <<<"$info")
+    left=$(awk '/Absolute upper-left X:/ {print $4}' <<<"$info")
+    top=$(awk '/Absolute upper-left Y:/ {print $4}' <<<"$info")
+}
+geometry_of "$window"
+[ "$width" = 595 ] && [ "$height" = 519 ] || fail "client area is ${width}x${height}, not 595x519"
+main_left=$left
+main_top=$top
+
+# Distinct colours inside a control (x, y, width, height relative to the client area), its
+# one-pixel border left out.
+colours_in() {
+    convert "$1" -crop "$(($4 - 2))x$(($5 - 2))+$((left + $2 + 1))+$((top + $3 + 1))" +repage \
+        -unique-colors -format '%w' info:
+}
+ra1=(488 32 97 20)
+
+import -window root "$work/before.png"
+[ "$(colours_in "$work/before.png" "${ra1[@]}")" = 1 ] || fail "Ra1 is not blank at start"
+
+# Focus starts in C1; five tabs lead to the HighPass box.
+xdotool windowfocus --sync "$window"
+xdotool type --delay 40 "10"
+xdotool key --delay 40 Tab Tab Tab Tab Tab
+xdotool type --delay 40 "500"
+xdotool key --delay 40 shift+Tab shift+Tab shift+Tab shift+Tab
+xdotool type --delay 40 "4.7"
+xdotool key --delay 40 Tab
+xdotool type --delay 40 "4.7"
+xdotool key --delay 40 Tab Tab Tab Tab
+xdotool type --delay 40 "2500"
+sleep 0.5
+import -window root "$work/after.png"
+[ "$(colours_in "$work/after.png" "${ra1[@]}")" -gt 1 ] || fail "Ra1 shows nothing after typing"
+
+convert "$work/after.png" -crop "595x519+$left+$top" +repage "$shots/main-window.png"
+echo "main window checked; screenshot in $shots/main-window.png"
+
+# Open Schematic, twice: one schematic window, 401 by 495.
+click_at() { # x y, relative to the main window's client area
+    xdotool mousemove --sync $((main_left + $1)) $((main_top + $2)) click 1
+}
+click_at 296 392
+schematic=$(timeout 20 xdotool search --sync --name '^Schematic$' | head -n 1) ||
+    fail "the schematic window did not appear"
+sleep 0.3
+xdotool mousemove --sync 0 0
+click_at 296 392
+sleep 0.5
+[ "$(xdotool search --name '^Schematic$' | wc -l)" = 1 ] || fail "more than one schematic window"
+geometry_of "$schematic"
+[ "$width" = 401 ] && [ "$height" = 495 ] || fail "schematic is ${width}x${height}, not 401x495"
+import -window root "$work/both.png"
+convert "$work/both.png" -crop "401x495+$left+$top" +repage "$shots/schematic-window.png"
+# Teal along the right and bottom edges, the picture's white inside.
+edge=$(convert "$shots/schematic-window.png" -format '%[hex:p{400,200}] %[hex:p{200,494}] %[hex:p{2,2}]' info:)
+[ "$edge" = "008080 008080 FFFFFF" ] || fail "schematic edges are $edge"
+right=$((left + width))
+bottom=$((top + height))
+convert "$work/both.png" -crop "$((right > main_left + 595 ? right - main_left : 595))x$((bottom > main_top + 519 ? bottom - main_top : 519))+$main_left+$main_top" \
+    +repage "$shots/both-windows.png"
+
+# Exit ends the program, schematic window and all.
+click_at 40 472 # the left end of Exit, clear of the schematic window over it
+for _ in $(seq 50); do
+    kill -0 "$pellix_pid" 2>/dev/null || break
+    sleep 0.1
+done
+if kill -0 "$pellix_pid" 2>/dev/null; then fail "Exit did not end the program"; fi
+wait "$pellix_pid" || fail "pellix exited with an error"
+echo "schematic window and Exit checked; screenshots in $shots"

@@ -1,0 +1,149 @@
+#include "assets/resources.h"
+#include "main_window.h"
+#include "schematic_window.h"
+#include "window_test_fixture.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <memory>
+
+class SchematicWindowTest : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<pellix::MainWindow> window;
+
+    QPushButton* button(const char* name) const {
+        return window->findChild<QPushButton*>(QString::fromLatin1(name));
+    }
+    void openSchematic() const { QTest::mouseClick(button("Command2"), Qt::LeftButton); }
+
+    static QList<QWidget*> schematicWindows() {
+        QList<QWidget*> found;
+        for (auto* widget : QApplication::topLevelWidgets()) {
+            if (widget->objectName() == QStringLiteral("Diag1")) {
+                found << widget;
+            }
+        }
+        return found;
+    }
+
+  private slots:
+    void init() {
+        window = std::make_unique<pellix::MainWindow>();
+        window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+    }
+    void cleanup() {
+        window.reset();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(schematicWindows().isEmpty());
+    }
+
+    void absentUntilTheFirstClick() {
+        QVERIFY(schematicWindows().isEmpty());
+        QVERIFY(window->schematicWindow() == nullptr);
+    }
+
+    void theWindowShowsThePictureUnscaled() {
+        openSchematic();
+        auto* schematic = window->schematicWindow();
+        QVERIFY(schematic != nullptr);
+        QVERIFY(QTest::qWaitForWindowExposed(schematic));
+        QCOMPARE(schematic->windowTitle(), QStringLiteral("Schematic"));
+        QCOMPARE(schematic->size(), QSize(401, 495));
+        QCOMPARE(schematic->pos(), QPoint(123, 40));
+        QVERIFY(schematic->isWindow());
+        QVERIFY(schematic->findChildren<QWidget*>().isEmpty());
+
+        const QImage shown = schematic->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        const QImage picture = QImage(QString::fromLatin1(pellix::assets::schematic))
+                                   .convertToFormat(QImage::Format_RGB32);
+        QCOMPARE(picture.size(), QSize(400, 494));
+        QCOMPARE(shown.copy(0, 0, 400, 494), picture);
+        // A one-pixel strip of the teal background along the right and bottom edges.
+        const QRgb teal = qRgb(0, 128, 128);
+        for (int y = 0; y < 495; ++y) {
+            QCOMPARE(shown.pixel(400, y), teal);
+        }
+        for (int x = 0; x < 401; ++x) {
+            QCOMPARE(shown.pixel(x, 494), teal);
+        }
+    }
+
+    void twoClicksLeaveOneWindow() {
+        openSchematic();
+        auto* first = window->schematicWindow();
+        openSchematic();
+        QCOMPARE(window->schematicWindow(), first);
+        QCOMPARE(schematicWindows().size(), 1);
+        QVERIFY(first->isVisible());
+    }
+
+    void closingThenClickingOpensItAfresh() {
+        openSchematic();
+        QPointer<pellix::SchematicWindow> first = window->schematicWindow();
+        const QPoint place = first->pos();
+        const QImage picture = first->picture().toImage();
+        first->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(first.isNull());
+        QVERIFY(window->schematicWindow() == nullptr);
+        QVERIFY(window->isVisible());
+
+        openSchematic();
+        auto* second = window->schematicWindow();
+        QVERIFY(second != nullptr);
+        QVERIFY(second->isVisible());
+        QCOMPARE(second->pos(), place);
+        QCOMPARE(second->picture().toImage(), picture);
+        QCOMPARE(schematicWindows().size(), 1);
+    }
+
+    void typingStillUpdatesWhileItIsOpen() {
+        openSchematic();
+        auto* c1 = window->findChild<QLineEdit*>(QStringLiteral("Texte1"));
+        auto* highPass = window->findChild<QLineEdit*>(QStringLiteral("Texte5"));
+        QTest::keyClicks(c1, QStringLiteral("10"));
+        QTest::keyClicks(highPass, QStringLiteral("500"));
+        QCOMPARE(window->findChild<QLabel*>(QStringLiteral("Etiquette6"))->text(),
+                 QStringLiteral("22507.908"));
+        QVERIFY(window->schematicWindow()->isVisible());
+    }
+
+    void exitClosesBothAndEndsTheProgram() {
+        openSchematic();
+        QPointer<pellix::SchematicWindow> schematic = window->schematicWindow();
+        QSignalSpy aboutToQuit(QCoreApplication::instance(), &QCoreApplication::aboutToQuit);
+        // Click Exit from inside the running event loop; exec() must return at once.
+        QTimer::singleShot(0, this,
+                           [this] { QTest::mouseClick(button("Command1"), Qt::LeftButton); });
+        QTimer watchdog;
+        watchdog.setSingleShot(true);
+        bool timedOut = false;
+        connect(&watchdog, &QTimer::timeout, this, [&timedOut] {
+            timedOut = true;
+            QCoreApplication::exit(1);
+        });
+        watchdog.start(5000);
+        const int code = QApplication::exec();
+        QVERIFY(!timedOut);
+        QCOMPARE(code, 0);
+        QCOMPARE(aboutToQuit.count(), 1);
+        QVERIFY(!window->isVisible());
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(schematic.isNull() || !schematic->isVisible());
+    }
+
+    void closingTheMainWindowTakesTheSchematicWithIt() {
+        openSchematic();
+        QPointer<pellix::SchematicWindow> schematic = window->schematicWindow();
+        window->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(schematic.isNull());
+    }
+};
+
+PELLIX_UI_TEST_MAIN(SchematicWindowTest)
+#include "schematic_window_test.moc"

@@ -1,0 +1,35 @@
+#include "appearance.h"
+
+#include "assets/resources.h"
+
+#include <QApplication>
+
+namespace pellix {
+
+QFont fonts::make(const QString& family, qreal pointSize, unsigned style) {
+    QFont font(family);
+    font.setPointSizeF(pointSize);
+    font.setBold((style & Bold) != 0);
+    font.setItalic((style & Italic) != 0);
+    font.setUnderline((style & Underline) != 0);
+    return font;
+}
+
+void installFontSubstitutes() {
+    // Liberation Sans has Arial's metrics and is narrow enough for the bold captions that were
+    // laid out for "MS Sans Serif"; DejaVu Sans, the usual fallback, is too wide for several.
+    const QStringList substitutes{QStringLiteral("Liberation Sans"), QStringLiteral("Arimo"),
+                                  QStringLiteral("Nimbus Sans"), QStringLiteral("FreeSans")};
+    QFont::insertSubstitutions(fonts::SansSerif, substitutes);
+    QFont::insertSubstitutions(fonts::Arial, substitutes);
+}
+
+void configureApplication(QApplication& application) {
+    QApplication::setApplicationName(QStringLiteral("Pellix"));
+    QApplication::setApplicationVersion(QStringLiteral("5.0"));
+    QApplication::setDesktopFileName(QStringLiteral("pellix"));
+    installFontSubstitutes();
+    application.setWindowIcon(assets::windowIcon());
+}
+
+} // namespace pellix

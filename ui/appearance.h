@@ -1,0 +1,38 @@
+// Colours and fonts the windows share, and the application-wide set-up that goes with them.
+#pragma once
+
+#include <QColor>
+#include <QFont>
+#include <QString>
+
+class QApplication;
+
+namespace pellix {
+
+namespace colours {
+inline constexpr QColor Teal{0, 128, 128};      // both windows' background
+inline constexpr QColor DarkTeal{0, 64, 64};    // headings, value labels, most boxes
+inline constexpr QColor DarkGreen{0, 64, 0};    // the HighPass and Mid-LowPass boxes
+inline constexpr QColor LightTeal{0, 192, 192}; // caption labels
+inline constexpr QColor White{255, 255, 255};
+} // namespace colours
+
+// The fonts the controls ask for by name. Where a name is missing, the substitutes that
+// installFontSubstitutes() registers stand in for it.
+namespace fonts {
+inline const QString SansSerif = QStringLiteral("MS Sans Serif");
+inline const QString Arial = QStringLiteral("Arial");
+
+enum Style : unsigned { Plain = 0, Bold = 1, Italic = 2, Underline = 4 };
+
+[[nodiscard]] QFont make(const QString& family, qreal pointSize, unsigned style);
+} // namespace fonts
+
+// Registers close sans faces for "MS Sans Serif" and "Arial", which Linux desktops lack, so that
+// every caption fits its control.
+void installFontSubstitutes();
+
+// Everything the application sets once before its first window: name, icon, font substitutes.
+void configureApplication(QApplication& application);
+
+} // namespace pellix
