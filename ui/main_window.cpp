@@ -31,6 +31,9 @@ QFont windowFont() {
 QFont controlFont() {
     return make(SansSerif, 9.75, Bold);
 }
+QFont buttonFont() {
+    return make(SansSerif, 12, Bold | Underline);
+}
 
 // How a label looks. An invalid text colour leaves the label with the palette's window text.
 struct LabelLook {
@@ -259,7 +262,7 @@ QPushButton* addButton(QWidget* window, const ButtonRow& row) {
     auto* button = new QPushButton(QString::fromUtf8(row.caption), window);
     button->setObjectName(QString::fromUtf8(row.name));
     button->setGeometry(row.rect.toPixels());
-    button->setFont(make(SansSerif, 12, Bold | Underline));
+    button->setFont(buttonFont());
     return button;
 }
 
