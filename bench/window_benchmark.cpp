@@ -1,0 +1,71 @@
+// How the main window holds up: one typed character, and a one-megabyte paste, each from the key
+// press to the repainted window, on Qt's offscreen platform.
+#include "appearance.h"
+#include "main_window.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QLineEdit>
+#include <QTest>
+#include <benchmark/benchmark.h>
+#include <memory>
+
+namespace {
+
+struct Window {
+    pellix::MainWindow window;
+    QLineEdit* component = window.findChild<QLineEdit*>(QStringLiteral("Texte1"));
+    QLineEdit* frequency = window.findChild<QLineEdit*>(QStringLiteral("Texte5"));
+
+    Window() {
+        window.show();
+        if (!QTest::qWaitForWindowExposed(&window)) {
+            qFatal("the main window was never shown");
+        }
+        component->setText(QStringLiteral("10"));
+        frequency->setText(QStringLiteral("50"));
+    }
+};
+
+void typeAndDelete(benchmark::State& state) {
+    Window w;
+    for (auto _ : state) {
+        QTest::keyClick(w.frequency, '0');
+        w.window.repaint();
+        QTest::keyClick(w.frequency, Qt::Key_Backspace);
+        w.window.repaint();
+    }
+    state.SetItemsProcessed(2 * state.iterations()); // keystrokes
+}
+BENCHMARK(typeAndDelete)->Unit(benchmark::kMicrosecond);
+
+void pasteText(benchmark::State& state) {
+    Window w;
+    const auto length = static_cast<qsizetype>(state.range(0));
+    QApplication::clipboard()->setText(QStringLiteral("500.") +
+                                       QString(length - 4, QLatin1Char('1')));
+    qsizetype kept = 0;
+    for (auto _ : state) {
+        QTest::keyClick(w.frequency, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClick(w.frequency, Qt::Key_V, Qt::ControlModifier);
+        w.window.repaint();
+        state.PauseTiming();
+        kept = w.frequency->text().size();
+        w.frequency->setText(QStringLiteral("50"));
+        state.ResumeTiming();
+    }
+    state.counters["characters_kept"] = static_cast<double>(kept);
+}
+BENCHMARK(pasteText)->Arg(100'000)->Arg(1'000'000)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+int main(int argc, char* argv[]) {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication application(argc, argv);
+    pellix::configureApplication(application);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
