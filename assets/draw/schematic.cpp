@@ -103,11 +103,13 @@ QPoint cellPair(Sheet& sheet, Cell cell, QPoint in, const CellMarks& first,
     return cell(sheet, cell(sheet, in, first), second);
 }
 
-void output(Sheet& sheet, QPoint from, const QString& name) {
+enum class Underline { No, Yes };
+
+void output(Sheet& sheet, QPoint from, const QString& name, Underline underline) {
     const QPoint end(from.x() + outputLead, from.y());
     sheet.wire({from, end});
     sheet.terminal(end);
-    sheet.caption(name, {end.x() + 3, end.y()}, Place::Right, true);
+    sheet.caption(name, {end.x() + 3, end.y()}, Place::Right, underline == Underline::Yes);
 }
 
 // The inverting input buffer: input resistor, amplifier with its plus input grounded, the
@@ -168,7 +170,7 @@ void drawCircuit(Sheet& sheet) {
     output(sheet,
            cellPair(sheet, highPassCell, highIn, {"C1", "C1", "Ra1", "Rb1"},
                     {"C1", "C1", "Rc1", "Rd1"}),
-           QStringLiteral("Output High"));
+           QStringLiteral("Output High"), Underline::Yes);
 
     // The buffer, and its direct line down the left edge to the Mid and Low branches.
     const QPoint direct = inputBuffer(sheet, highIn);
@@ -190,13 +192,13 @@ void drawCircuit(Sheet& sheet) {
     output(sheet,
            cellPair(sheet, highPassCell, {cellStart, midHighRow}, {"C2", "C2", "Ra2", "Rb2"},
                     {"C2", "C2", "Rc2", "Rd2"}),
-           QStringLiteral("Output Mid"));
+           QStringLiteral("Output Mid"), Underline::No);
 
     // Low branch.
     output(sheet,
            cellPair(sheet, lowPassCell, {cellStart, lowRow}, {"R2", "R2", "Ca2", "Cb2"},
                     {"R2", "R2", "Cc2", "Cd2"}),
-           QStringLiteral("Output Low"));
+           QStringLiteral("Output Low"), Underline::No);
 }
 
 } // namespace
