@@ -1,20 +1,25 @@
 #!/usr/bin/env bash
 # Installs the Debian 12 packages that building, running and testing Pellix need.
-#   tools/deps.sh run    what building and running the program needs
-#   tools/deps.sh test   that, plus what the whole test suite needs
+#   tools/deps.sh run      what building and running the program needs
+#   tools/deps.sh package  that, plus what building the Debian package needs
+#   tools/deps.sh test     all of that, plus what the whole test suite needs
 # As root it installs whatever is missing; as anyone else it names the missing packages and stops.
 set -euo pipefail
 
 what=${1:-test}
 run_packages=(cmake ninja-build g++ qt6-base-dev qt6-qpa-plugins fonts-liberation)
+# dpkg-shlibdeps (dpkg-dev) finds the package's library dependencies; CPack finds the ELF files
+# for it with file.
+package_packages=(dpkg-dev file)
 test_packages=(googletest libgtest-dev libbenchmark-dev clang libclang-rt-14-dev
-    xvfb xdotool x11-apps x11-utils imagemagick)
+    xvfb xdotool x11-apps x11-utils imagemagick desktop-file-utils appstream)
 
 case "$what" in
 run) wanted=("${run_packages[@]}") ;;
-test) wanted=("${run_packages[@]}" "${test_packages[@]}") ;;
+package) wanted=("${run_packages[@]}" "${package_packages[@]}") ;;
+test) wanted=("${run_packages[@]}" "${package_packages[@]}" "${test_packages[@]}") ;;
 *)
-    echo "usage: $0 [run|test]" >&2
+    echo "usage: $0 [run|package|test]" >&2
     exit 2
     ;;
 esac
