@@ -57,17 +57,14 @@ ra1=(488 32 97 20)
 import -window root "$work/before.png"
 [ "$(colours_in "$work/before.png" "${ra1[@]}")" = 1 ] || fail "Ra1 is not blank at start"
 
-# Focus starts in C1; five tabs lead to the HighPass box.
+# Focus starts in C1 and Tab walks C1, C2, R1, R2, Exit, then the four frequency boxes.
 xdotool windowfocus --sync "$window"
-xdotool type --delay 40 "10"
-xdotool key --delay 40 Tab Tab Tab Tab Tab
-xdotool type --delay 40 "500"
-xdotool key --delay 40 shift+Tab shift+Tab shift+Tab shift+Tab
-xdotool type --delay 40 "4.7"
-xdotool key --delay 40 Tab
-xdotool type --delay 40 "4.7"
-xdotool key --delay 40 Tab Tab Tab Tab
-xdotool type --delay 40 "2500"
+for keys in 10 Tab 4.7 Tab 4.7 Tab 10 Tab Tab 500 Tab 2500 Tab 3000 Tab 500; do
+    case "$keys" in
+    Tab) xdotool key --delay 40 Tab ;;
+    *) xdotool type --delay 40 "$keys" ;;
+    esac
+done
 sleep 0.5
 import -window root "$work/after.png"
 [ "$(colours_in "$work/after.png" "${ra1[@]}")" -gt 1 ] || fail "Ra1 shows nothing after typing"
