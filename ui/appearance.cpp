@@ -3,6 +3,7 @@
 #include "assets/resources.h"
 
 #include <QApplication>
+#include <QWidget>
 
 namespace pellix {
 
@@ -22,6 +23,18 @@ void installFontSubstitutes() {
                                   QStringLiteral("Nimbus Sans"), QStringLiteral("FreeSans")};
     QFont::insertSubstitutions(fonts::SansSerif, substitutes);
     QFont::insertSubstitutions(fonts::Arial, substitutes);
+}
+
+void setUpWindow(QWidget& window, const QString& name, const QString& title, QPoint position,
+                 QSize clientSize) {
+    window.setObjectName(name);
+    window.setWindowTitle(title);
+    QPalette palette;
+    palette.setColor(QPalette::Window, colours::Teal);
+    window.setPalette(palette);
+    window.setAutoFillBackground(true);
+    window.setFixedSize(clientSize);
+    window.move(position);
 }
 
 void configureApplication(QApplication& application) {

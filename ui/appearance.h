@@ -3,9 +3,12 @@
 
 #include <QColor>
 #include <QFont>
+#include <QPoint>
+#include <QSize>
 #include <QString>
 
 class QApplication;
+class QWidget;
 
 namespace pellix {
 
@@ -31,6 +34,11 @@ enum Style : unsigned { Plain = 0, Bold = 1, Italic = 2, Underline = 4 };
 // Registers close sans faces for "MS Sans Serif" and "Arial", which Linux desktops lack, so that
 // every caption fits its control.
 void installFontSubstitutes();
+
+// Names a top-level window, gives it its title and the teal background, and fixes its client
+// area at its place on the screen.
+void setUpWindow(QWidget& window, const QString& name, const QString& title, QPoint position,
+                 QSize clientSize);
 
 // Everything the application sets once before its first window: name, icon, font substitutes.
 void configureApplication(QApplication& application);

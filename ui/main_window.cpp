@@ -302,16 +302,9 @@ std::string_view view(const QByteArray& bytes) {
 } // namespace
 
 MainWindow::MainWindow(QWidget* parent) : QWidget(parent) {
-    setObjectName(WindowName);
-    setWindowTitle(WindowTitle);
+    setUpWindow(*this, WindowName, WindowTitle, WindowPosition, ClientSize);
     setWindowIcon(assets::windowIcon());
     setFont(windowFont());
-    QPalette palette;
-    palette.setColor(QPalette::Window, colours::Teal);
-    setPalette(palette);
-    setAutoFillBackground(true);
-    setFixedSize(ClientSize);
-    move(WindowPosition);
 
     createControls();
     connectSections();

@@ -25,15 +25,9 @@ QPixmap loadSchematic(qreal devicePixelRatio) {
 } // namespace
 
 SchematicWindow::SchematicWindow(QWidget* parent) : QWidget(parent, Qt::Window) {
-    setObjectName(QStringLiteral("Diag1"));
-    setWindowTitle(QStringLiteral("Schematic"));
+    setUpWindow(*this, QStringLiteral("Diag1"), QStringLiteral("Schematic"), WindowPosition,
+                ClientSize);
     setAttribute(Qt::WA_DeleteOnClose);
-    QPalette palette;
-    palette.setColor(QPalette::Window, colours::Teal);
-    setPalette(palette);
-    setAutoFillBackground(true);
-    setFixedSize(ClientSize);
-    move(WindowPosition);
     schematic = loadSchematic(devicePixelRatioF());
 }
 
