@@ -11,12 +11,6 @@ constexpr double Pi = 3.14159265;
 constexpr double NanoUnit = 1e-9;
 constexpr double KilohmsToOhms = 1000.0;
 
-struct Results {
-    float component = 0.0F;
-    float unit = 0.0F;
-    float doubled = 0.0F;
-};
-
 // The chosen component as the section holds it: nanofarads for a capacitor, ohms for a resistor.
 double componentValue(const FilterSection& section, double reading) {
     return section.kind == ComponentKind::ResistorChosen ? reading * KilohmsToOhms : reading;
@@ -29,10 +23,8 @@ bool passesValidityTest(const FilterSection& section, double component, double f
     return component > 0.0 && wholePart(frequency) != 0;
 }
 
-// Nothing when the test fails or a value cannot be held in a float; the section then shows zero
-// on all five labels.
-std::optional<Results> designSection(const FilterSection& section, std::string_view componentText,
-                                     std::string_view frequencyText) {
+std::optional<SectionDesign> design(const FilterSection& section, std::string_view componentText,
+                                   std::string_view frequencyText) {
     const double component = readNumber(componentText);
     const double frequency = readNumber(frequencyText);
     if (!std::isfinite(component) || !std::isfinite(frequency) ||
@@ -51,10 +43,10 @@ std::optional<Results> designSection(const FilterSection& section, std::string_v
     if (!unitValue || !doubledValue) {
         return std::nullopt;
     }
-    return Results{*chosen, *unitValue, *doubledValue};
+    return SectionDesign{*chosen, *unitValue, *doubledValue, frequency};
 }
 
-SectionCaptions render(const FilterSection& section, const Results& results,
+SectionCaptions render(const FilterSection& section, const SectionDesign& results,
                        std::string_view decimalSeparator) {
     SectionCaptions captions;
     captions.echo = renderValue(results.component, section.echoPattern(), decimalSeparator);
@@ -68,19 +60,26 @@ SectionCaptions render(const FilterSection& section, const Results& results,
 
 } // namespace
 
+float heldComponent(SectionId id, std::string_view componentText) {
+    return toDisplayValue(componentValue(sectionOf(id), readNumber(componentText))).value_or(0.0F);
+}
+
+std::optional<SectionDesign> designSection(SectionId id, std::string_view componentText,
+                                           std::string_view frequencyText) {
+    return design(sectionOf(id), componentText, frequencyText);
+}
+
 SectionCaptions componentEdited(SectionId id, std::string_view componentText,
                                 std::string_view decimalSeparator) {
-    const auto& section = sectionOf(id);
-    Results results;
-    results.component =
-        toDisplayValue(componentValue(section, readNumber(componentText))).value_or(0.0F);
-    return render(section, results, decimalSeparator);
+    SectionDesign results;
+    results.component = heldComponent(id, componentText);
+    return render(sectionOf(id), results, decimalSeparator);
 }
 
 SectionCaptions frequencyEdited(SectionId id, std::string_view componentText,
                                 std::string_view frequencyText, std::string_view decimalSeparator) {
     const auto& section = sectionOf(id);
-    return render(section, designSection(section, componentText, frequencyText).value_or(Results{}),
+    return render(section, design(section, componentText, frequencyText).value_or(SectionDesign{}),
                   decimalSeparator);
 }
 

@@ -5,6 +5,7 @@
 #include "calc/section_table.h"
 
 #include <array>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -16,6 +17,25 @@ struct SectionCaptions {
 
     friend bool operator==(const SectionCaptions&, const SectionCaptions&) = default;
 };
+
+// The numbers behind a section's five labels once its frequency box has changed and the validity
+// test passed: the chosen component as the section holds it (nanofarads or ohms), the unit and
+// doubled values (ohms or nanofarads), and the frequency read from its box in hertz.
+struct SectionDesign {
+    float component = 0.0F;
+    float unit = 0.0F;
+    float doubled = 0.0F;
+    double frequency = 0.0;
+};
+
+// The chosen component as the section holds it and its echo label shows it: nanofarads for a
+// capacitor, ohms for a resistor; zero when the reading cannot be held in a float.
+[[nodiscard]] float heldComponent(SectionId section, std::string_view componentText);
+
+// What FrequencyEdited computes; nothing when the section shows zeros instead.
+[[nodiscard]] std::optional<SectionDesign> designSection(SectionId section,
+                                                         std::string_view componentText,
+                                                         std::string_view frequencyText);
 
 // The component box changed: its value as the section holds it, and zero for the four results.
 [[nodiscard]] SectionCaptions componentEdited(SectionId section, std::string_view componentText,

@@ -1,0 +1,32 @@
+// The standard values a builder can buy (IEC 60063's E series) and the one nearest an ideal value.
+#pragma once
+
+#include <array>
+#include <optional>
+#include <span>
+#include <string_view>
+
+namespace crossover {
+
+enum class Series { E6, E12, E24, E48, E96, E192 };
+
+inline constexpr std::array AllSeries{Series::E6,  Series::E12, Series::E24,
+                                      Series::E48, Series::E96, Series::E192};
+
+// "E6", "E12", ...
+[[nodiscard]] std::string_view seriesName(Series series);
+
+// One decade of the series as the standard lists it, ascending from 1.0 and below 10.0.
+[[nodiscard]] std::span<const double> seriesValues(Series series);
+
+struct StandardValue {
+    double value;            // in the ideal value's own unit
+    double deviationPercent; // (value - ideal) / ideal * 100
+};
+
+// The series value nearest the ideal one on a logarithmic scale (the smallest ratio), in any
+// decade: 9.6 k gives 10 k in E24, 44.98 k gives 47 k. Nothing for zero, a negative, a non-finite
+// or an absurd value (outside 1e-15 to 1e15 of its unit).
+[[nodiscard]] std::optional<StandardValue> nearestStandardValue(double ideal, Series series);
+
+} // namespace crossover
