@@ -71,9 +71,8 @@ struct BuiltSection {
 
 // Nothing when a part has no standard value (zero, negative or absurd values) or the design
 // frequency is not positive. Values as SectionDesign holds them: nanofarads and ohms.
-[[nodiscard]] std::optional<BuiltSection> buildSection(SectionId section,
-                                                       const SectionDesign& design,
-                                                       PartsChoice choice);
+[[nodiscard]] std::optional<BuiltSection>
+buildSection(SectionId section, const SectionDesign& design, PartsChoice choice);
 
 // The crossover pairs: HighPass with MidLowPass (the upper crossover), MidHighPass with LowPass
 // (the lower one). Each section's partner.
@@ -97,7 +96,8 @@ struct SumPeak {
 };
 
 // The largest deviation of |H_hp + H_lp| (each section two cells in cascade) from 0 dB between a
-// tenth of the lower and ten times the higher of the two frequencies given.
+// tenth of the lower and ten times the higher of the two frequencies given; a hump is positive, a
+// dip negative. Both NaN when a frequency is not positive and finite.
 [[nodiscard]] SumPeak pairPeak(const CellResponse& highPass, const CellResponse& lowPass,
                                double highPassFrequency, double lowPassFrequency);
 

@@ -8,7 +8,6 @@ namespace {
 
 // The design equation's constant, as written: not a full-precision pi.
 constexpr double Pi = 3.14159265;
-constexpr double NanoUnit = 1e-9;
 constexpr double KilohmsToOhms = 1000.0;
 
 // The chosen component as the section holds it: nanofarads for a capacitor, ohms for a resistor.
@@ -24,7 +23,7 @@ bool passesValidityTest(const FilterSection& section, double component, double f
 }
 
 std::optional<SectionDesign> design(const FilterSection& section, std::string_view componentText,
-                                   std::string_view frequencyText) {
+                                    std::string_view frequencyText) {
     const double component = readNumber(componentText);
     const double frequency = readNumber(frequencyText);
     if (!std::isfinite(component) || !std::isfinite(frequency) ||
@@ -36,7 +35,8 @@ std::optional<SectionDesign> design(const FilterSection& section, std::string_vi
         return std::nullopt; // a component that stores as zero leaves nothing to divide by
     }
     const double root2 = std::sqrt(2.0);
-    const double divisor = root2 * 2.0 * Pi * frequency * static_cast<double>(*chosen) * NanoUnit;
+    const double divisor =
+        root2 * 2.0 * Pi * frequency * static_cast<double>(*chosen) * FaradsPerNanofarad;
     const double unit = 1.0 / divisor;
     const auto unitValue = toDisplayValue(unit);
     const auto doubledValue = toDisplayValue(2.0 * unit);

@@ -10,6 +10,9 @@ namespace crossover {
 
 enum class SectionId { HighPass, MidLowPass, MidHighPass, LowPass };
 
+// Capacitors are held and shown in nanofarads.
+inline constexpr double FaradsPerNanofarad = 1e-9;
+
 enum class ComponentKind {
     CapacitorChosen, // the box holds nanofarads; the results are resistances in ohms
     ResistorChosen,  // the box holds kilohms; the results are capacitances in nanofarads
