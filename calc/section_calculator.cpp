@@ -46,8 +46,11 @@ std::optional<SectionDesign> design(const FilterSection& section, std::string_vi
     return SectionDesign{*chosen, *unitValue, *doubledValue, frequency};
 }
 
-SectionCaptions render(const FilterSection& section, const SectionDesign& results,
-                       std::string_view decimalSeparator) {
+} // namespace
+
+SectionCaptions renderSection(SectionId id, const SectionDesign& results,
+                              std::string_view decimalSeparator) {
+    const auto& section = sectionOf(id);
     SectionCaptions captions;
     captions.echo = renderValue(results.component, section.echoPattern(), decimalSeparator);
     for (std::size_t i = 0; i < section.outputs.size(); ++i) {
@@ -57,8 +60,6 @@ SectionCaptions render(const FilterSection& section, const SectionDesign& result
     }
     return captions;
 }
-
-} // namespace
 
 float heldComponent(SectionId id, std::string_view componentText) {
     return toDisplayValue(componentValue(sectionOf(id), readNumber(componentText))).value_or(0.0F);
@@ -73,14 +74,14 @@ SectionCaptions componentEdited(SectionId id, std::string_view componentText,
                                 std::string_view decimalSeparator) {
     SectionDesign results;
     results.component = heldComponent(id, componentText);
-    return render(sectionOf(id), results, decimalSeparator);
+    return renderSection(id, results, decimalSeparator);
 }
 
 SectionCaptions frequencyEdited(SectionId id, std::string_view componentText,
                                 std::string_view frequencyText, std::string_view decimalSeparator) {
-    const auto& section = sectionOf(id);
-    return render(section, design(section, componentText, frequencyText).value_or(SectionDesign{}),
-                  decimalSeparator);
+    return renderSection(id,
+                         designSection(id, componentText, frequencyText).value_or(SectionDesign{}),
+                         decimalSeparator);
 }
 
 } // namespace crossover

@@ -33,9 +33,13 @@ struct SectionDesign {
 [[nodiscard]] float heldComponent(SectionId section, std::string_view componentText);
 
 // What FrequencyEdited computes; nothing when the section shows zeros instead.
-[[nodiscard]] std::optional<SectionDesign> designSection(SectionId section,
-                                                         std::string_view componentText,
-                                                         std::string_view frequencyText);
+[[nodiscard]] std::optional<SectionDesign>
+designSection(SectionId section, std::string_view componentText, std::string_view frequencyText);
+
+// The five captions of a section showing these numbers: the component on the echo label and the
+// unit and doubled values on the output labels, each through its pattern.
+[[nodiscard]] SectionCaptions renderSection(SectionId section, const SectionDesign& design,
+                                            std::string_view decimalSeparator);
 
 // The component box changed: its value as the section holds it, and zero for the four results.
 [[nodiscard]] SectionCaptions componentEdited(SectionId section, std::string_view componentText,

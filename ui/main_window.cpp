@@ -3,16 +3,25 @@
 #include "appearance.h"
 #include "assets/resources.h"
 #include "calc/section_calculator.h"
+#include "part_notes.h"
 #include "schematic_window.h"
 #include "twips.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QCloseEvent>
+#include <QContextMenuEvent>
+#include <QKeySequence>
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
+#include <QMenu>
+#include <QMimeData>
 #include <QPushButton>
+#include <QShortcut>
+#include <algorithm>
 #include <array>
+#include <optional>
 
 namespace pellix {
 namespace {
@@ -266,15 +275,6 @@ QPushButton* addButton(QWidget* window, const ButtonRow& row) {
     return button;
 }
 
-// One section's controls, found once by name from the section table.
-struct SectionControls {
-    const crossover::FilterSection* section;
-    QLineEdit* component;
-    QLineEdit* frequency;
-    QLabel* echo;
-    std::array<QLabel*, 4> outputs;
-};
-
 template <typename Control> Control* controlNamed(const QWidget* window, std::string_view name) {
     auto* control = window->findChild<Control*>(
         QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size())),
@@ -283,23 +283,81 @@ template <typename Control> Control* controlNamed(const QWidget* window, std::st
     return control;
 }
 
-void showCaptions(const SectionControls& controls, const crossover::SectionCaptions& captions) {
-    controls.echo->setText(QString::fromStdString(captions.echo));
-    for (std::size_t i = 0; i < controls.outputs.size(); ++i) {
-        controls.outputs[i]->setText(QString::fromStdString(captions.outputs[i]));
-    }
-}
-
 // The results use the user's decimal separator; the boxes are always read with a point.
 QByteArray decimalSeparator() {
     return QLocale().decimalPoint().toUtf8();
+}
+
+// The locale the notes and the parts list write their numbers in: the labels' separator, and
+// no grouping of thousands, as on the labels.
+QLocale notesLocale() {
+    QLocale locale;
+    locale.setNumberOptions(QLocale::OmitGroupSeparator);
+    return locale;
 }
 
 std::string_view view(const QByteArray& bytes) {
     return {bytes.constData(), static_cast<std::size_t>(bytes.size())};
 }
 
+// The part a caption names: "Ra1 (ohms)=" names Ra1, "HighPass (Hz)=" the HighPass section.
+QString nameInCaption(const char* caption) {
+    const QString text = QString::fromUtf8(caption);
+    return text.left(text.indexOf(QStringLiteral(" (")));
+}
+
+QString partOnValueLabel(std::string_view label) {
+    for (const auto& row : Results) {
+        if (label == row.value) {
+            return nameInCaption(row.caption);
+        }
+    }
+    return {};
+}
+
+QString sectionName(std::string_view frequencyBox) {
+    for (const auto& row : Inputs) {
+        if (frequencyBox == row.box) {
+            return nameInCaption(row.caption);
+        }
+    }
+    return {};
+}
+
+// A label shows a value worth a note unless it is blank or shows zero.
+bool showsValue(const QLabel& label, float value) {
+    return value != 0.0F && !label.text().isEmpty() &&
+           label.text() != QString::fromUtf8(decimalSeparator());
+}
+
 } // namespace
+
+// One section's controls, found once by name from the section table, and the numbers its labels
+// show.
+struct MainWindow::SectionView {
+    static constexpr std::size_t Echo = 0; // parts[0] is the chosen component, then a, b, c, d
+
+    const crossover::FilterSection* section;
+    QLineEdit* component;
+    QLineEdit* frequency;
+    std::array<QLabel*, 5> labels;
+    std::array<PartOnLabel, 5> parts;               // name, quantity and what the label shows
+    std::optional<crossover::SectionDesign> design; // while the labels show results
+
+    void show(const crossover::SectionCaptions& captions, const crossover::SectionDesign& values) {
+        labels[Echo]->setText(QString::fromStdString(captions.echo));
+        parts[Echo].value = values.component;
+        for (std::size_t i = 0; i < captions.outputs.size(); ++i) {
+            labels[i + 1]->setText(QString::fromStdString(captions.outputs[i]));
+            parts[i + 1].value = section->outputs[i].value == crossover::OutputValue::Unit
+                                     ? values.unit
+                                     : values.doubled;
+        }
+        for (std::size_t i = 0; i < parts.size(); ++i) {
+            parts[i].shown = labels[i]->text();
+        }
+    }
+};
 
 MainWindow::MainWindow(QWidget* parent) : QWidget(parent) {
     setUpWindow(*this, WindowName, WindowTitle, WindowPosition, ClientSize);
@@ -344,28 +402,155 @@ void MainWindow::createControls() {
 }
 
 void MainWindow::connectSections() {
+    sections.reserve(crossover::SectionTable.size());
     for (const auto& section : crossover::SectionTable) {
-        SectionControls controls{&section,
-                                 controlNamed<QLineEdit>(this, section.componentBox),
-                                 controlNamed<QLineEdit>(this, section.frequencyBox),
-                                 controlNamed<QLabel>(this, section.echoLabel),
-                                 {}};
+        const bool capacitorChosen = section.kind == crossover::ComponentKind::CapacitorChosen;
+        const Quantity chosen = capacitorChosen ? Quantity::Capacitance : Quantity::Resistance;
+        const Quantity computed = capacitorChosen ? Quantity::Resistance : Quantity::Capacitance;
+        SectionView& sectionView = sections.emplace_back();
+        sectionView.section = &section;
+        sectionView.component = controlNamed<QLineEdit>(this, section.componentBox);
+        sectionView.frequency = controlNamed<QLineEdit>(this, section.frequencyBox);
+        sectionView.labels[SectionView::Echo] = controlNamed<QLabel>(this, section.echoLabel);
+        sectionView.parts[SectionView::Echo] = {
+            partOnValueLabel(section.echoLabel), {}, 0.0F, chosen, {}};
         for (std::size_t i = 0; i < section.outputs.size(); ++i) {
-            controls.outputs[i] = controlNamed<QLabel>(this, section.outputs[i].label);
+            const auto& output = section.outputs[i];
+            sectionView.labels[i + 1] = controlNamed<QLabel>(this, output.label);
+            // A doubled part is made exactly by two of the unit part of its own cell.
+            const auto& cellMate = section.outputs[i ^ 1U];
+            sectionView.parts[i + 1] = {partOnValueLabel(output.label),
+                                        {},
+                                        0.0F,
+                                        computed,
+                                        output.value == crossover::OutputValue::Doubled
+                                            ? partOnValueLabel(cellMate.label)
+                                            : QString()};
         }
-        connect(controls.component, &QLineEdit::textChanged, this, [controls](const QString& text) {
-            const QByteArray component = text.toUtf8();
-            showCaptions(controls, crossover::componentEdited(controls.section->id, view(component),
-                                                              view(decimalSeparator())));
-        });
-        connect(controls.frequency, &QLineEdit::textChanged, this, [controls](const QString& text) {
-            const QByteArray component = controls.component->text().toUtf8();
-            const QByteArray frequency = text.toUtf8();
-            showCaptions(controls,
-                         crossover::frequencyEdited(controls.section->id, view(component),
-                                                    view(frequency), view(decimalSeparator())));
-        });
     }
+    for (auto& sectionView : sections) {
+        connect(sectionView.component, &QLineEdit::textChanged, this,
+                [this, &sectionView] { sectionChanged(sectionView, false); });
+        connect(sectionView.frequency, &QLineEdit::textChanged, this,
+                [this, &sectionView] { sectionChanged(sectionView, true); });
+    }
+    auto* copyList = new QShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_C), this);
+    connect(copyList, &QShortcut::activated, this, [this] {
+        if (hasPartsList()) {
+            copyPartsList();
+        }
+    });
+}
+
+// ComponentEdited or FrequencyEdited for the section, then the notes that depend on it: its own
+// and the echo note of the pair's other section, whose summed response it changes.
+void MainWindow::sectionChanged(SectionView& sectionView, bool frequencyChanged) {
+    const auto id = sectionView.section->id;
+    const QByteArray component = sectionView.component->text().toUtf8();
+    crossover::SectionDesign shown;
+    if (frequencyChanged) {
+        const QByteArray frequency = sectionView.frequency->text().toUtf8();
+        sectionView.design = crossover::designSection(id, view(component), view(frequency));
+        shown = sectionView.design.value_or(crossover::SectionDesign{});
+    } else {
+        sectionView.design.reset();
+        shown.component = crossover::heldComponent(id, view(component));
+    }
+    sectionView.show(crossover::renderSection(id, shown, view(decimalSeparator())), shown);
+    const QLocale locale = notesLocale();
+    for (std::size_t i = 1; i < sectionView.labels.size(); ++i) {
+        QLabel& label = *sectionView.labels[i];
+        const auto& part = sectionView.parts[i];
+        label.setToolTip(showsValue(label, part.value) ? partNote(part, locale) : QString());
+    }
+    refreshEchoNote(sectionView, locale);
+    refreshEchoNote(partnerOf(sectionView), locale);
+}
+
+// The echo label's note: the chosen component, and the section as built while it has results.
+void MainWindow::refreshEchoNote(const SectionView& sectionView, const QLocale& locale) {
+    QLabel& echo = *sectionView.labels[SectionView::Echo];
+    const auto& part = sectionView.parts[SectionView::Echo];
+    if (!showsValue(echo, part.value)) {
+        echo.setToolTip({});
+        return;
+    }
+    QString note = partNote(part, locale);
+    if (sectionView.design) {
+        note += QLatin1Char('\n') + sectionNote(sectionView.section->id, *sectionView.design,
+                                                partnerOf(sectionView).design, locale);
+    }
+    echo.setToolTip(note);
+}
+
+MainWindow::SectionView& MainWindow::partnerOf(const SectionView& sectionView) {
+    const auto partner = crossover::pairPartner(sectionView.section->id);
+    for (auto& candidate : sections) {
+        if (candidate.section->id == partner) {
+            return candidate;
+        }
+    }
+    return sections.front(); // unreachable: every section has a partner in the table
+}
+
+QString MainWindow::partToolTip(const QString& part) const {
+    for (const auto& sectionView : sections) {
+        for (std::size_t i = 0; i < sectionView.parts.size(); ++i) {
+            if (sectionView.parts[i].name == part) {
+                const QString note = sectionView.labels[i]->toolTip();
+                return note.isEmpty() ? part : note;
+            }
+        }
+    }
+    return part;
+}
+
+bool MainWindow::hasPartsList() const {
+    return std::any_of(sections.begin(), sections.end(), [](const SectionView& sectionView) {
+        return sectionView.design.has_value();
+    });
+}
+
+void MainWindow::copyPartsList() const {
+    std::vector<ListedSection> listed;
+    for (const auto& sectionView : sections) {
+        if (sectionView.design) {
+            listed.push_back({sectionName(sectionView.section->frequencyBox), *sectionView.design,
+                              sectionView.parts});
+        }
+    }
+    const auto list = partsList(listed, notesLocale());
+    auto* mime = new QMimeData;
+    mime->setText(list.text);
+    mime->setHtml(list.html);
+    QGuiApplication::clipboard()->setMimeData(mime);
+}
+
+// Right-click on a value label or on the window's background. The menu is made the first time.
+void MainWindow::contextMenuEvent(QContextMenuEvent* event) {
+    if (contextMenu == nullptr) {
+        contextMenu = new QMenu(this);
+        contextMenu->setObjectName(QStringLiteral("copyMenu"));
+        copyValueAction = contextMenu->addAction(QStringLiteral("Copy value"), this, [this] {
+            if (!menuLabel.isNull()) {
+                QGuiApplication::clipboard()->setText(menuLabel->text());
+            }
+        });
+        copyListAction = contextMenu->addAction(QStringLiteral("Copy parts list"), this,
+                                                &MainWindow::copyPartsList);
+    }
+    menuLabel = nullptr;
+    auto* label = qobject_cast<QLabel*>(childAt(event->pos()));
+    for (const auto& sectionView : sections) {
+        if (std::find(sectionView.labels.begin(), sectionView.labels.end(), label) !=
+            sectionView.labels.end()) {
+            menuLabel = label;
+        }
+    }
+    copyValueAction->setEnabled(!menuLabel.isNull() && !menuLabel->text().isEmpty());
+    copyListAction->setEnabled(hasPartsList());
+    contextMenu->popup(event->globalPos());
+    event->accept();
 }
 
 MainWindow::~MainWindow() {

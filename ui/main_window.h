@@ -6,6 +6,12 @@
 
 #include <QPointer>
 #include <QWidget>
+#include <vector>
+
+class QAction;
+class QLabel;
+class QLocale;
+class QMenu;
 
 namespace pellix {
 
@@ -24,14 +30,34 @@ class MainWindow : public QWidget {
     // The schematic window while it is open, or null.
     [[nodiscard]] SchematicWindow* schematicWindow() const { return schematic; }
 
+    // What the window says about a part named as the schematic names it ("Ra1", "C1"): its
+    // value label's tooltip, or the name alone while the label shows no value.
+    [[nodiscard]] QString partToolTip(const QString& part) const;
+
+    // Whether any section shows results, and so whether there is a parts list to copy.
+    [[nodiscard]] bool hasPartsList() const;
+    // Puts every section with results on the clipboard, as tab-separated text and as a table.
+    void copyPartsList() const;
+
   protected:
     void closeEvent(QCloseEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
 
   private:
+    struct SectionView;
+
     void createControls();
     void connectSections();
     void setTabOrder();
+    void sectionChanged(SectionView& sectionView, bool frequencyChanged);
+    void refreshEchoNote(const SectionView& sectionView, const QLocale& locale);
+    [[nodiscard]] SectionView& partnerOf(const SectionView& sectionView);
 
+    std::vector<SectionView> sections; // in the order of the section table
+    QMenu* contextMenu = nullptr;      // made when first asked for
+    QAction* copyValueAction = nullptr;
+    QAction* copyListAction = nullptr;
+    QPointer<QLabel> menuLabel;          // the value label the menu was opened on, if any
     QPointer<SchematicWindow> schematic; // deletes itself when the user closes it
 };
 

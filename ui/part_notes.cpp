@@ -1,0 +1,248 @@
+#include "part_notes.h"
+
+#include <QStringList>
+#include <algorithm>
+#include <cmath>
+
+namespace pellix {
+namespace {
+
+using crossover::PartsChoice;
+using crossover::Series;
+
+struct Prefix {
+    int exponent;
+    const char* symbol;
+};
+
+// Engineering prefixes from pico to giga; a standard value falls in one of their ranges.
+constexpr auto Prefixes = std::to_array<Prefix>(
+    {{-12, "p"}, {-9, "n"}, {-6, "\u00b5"}, {-3, "m"}, {0, ""}, {3, "k"}, {6, "M"}, {9, "G"}});
+
+constexpr int ValueDigits = 3;     // a standard value has at most three significant digits
+constexpr int PercentDecimals = 2; // "+0.41 %"
+constexpr int FrequencyDecimals = 2;
+constexpr int QDecimals = 3;
+constexpr int GainDecimals = 2;
+
+// Where the label shows nanofarads, the notes work in farads.
+double inBaseUnit(double value, Quantity quantity) {
+    return quantity == Quantity::Capacitance ? value * crossover::FaradsPerNanofarad : value;
+}
+
+QString unitSymbol(Quantity quantity) {
+    return quantity == Quantity::Resistance ? QStringLiteral("\u03a9") : QStringLiteral("F");
+}
+
+QString idealUnit(Quantity quantity) {
+    return quantity == Quantity::Resistance ? QStringLiteral("\u03a9") : QStringLiteral("nF");
+}
+
+Series seriesFor(Quantity quantity, PartsChoice choice) {
+    const auto series = crossover::seriesOf(choice);
+    return quantity == Quantity::Resistance ? series.resistors : series.capacitors;
+}
+
+QString seriesLabel(Series series) {
+    const auto name = crossover::seriesName(series);
+    return QString::fromLatin1(name.data(), static_cast<qsizetype>(name.size()));
+}
+
+QString kindWord(Quantity quantity) {
+    return quantity == Quantity::Resistance ? QStringLiteral("resistors")
+                                            : QStringLiteral("capacitors");
+}
+
+// A fixed number of decimals, and no "-0.00" for a value that rounds to zero.
+QString fixed(const QLocale& locale, double value, int decimals) {
+    const double half = 0.5 * std::pow(10.0, -decimals);
+    return locale.toString(std::abs(value) < half ? 0.0 : value, 'f', decimals);
+}
+
+QString signedFixed(const QLocale& locale, double value, int decimals) {
+    const QString text = fixed(locale, value, decimals);
+    return value > 0.0 && text != fixed(locale, 0.0, decimals) ? locale.positiveSign() + text
+                                                               : text;
+}
+
+// Three significant digits without an exponent: 495, 49.5, 4.95.
+QString significant(const QLocale& locale, double value) {
+    const int magnitude =
+        value == 0.0 ? 0 : static_cast<int>(std::floor(std::log10(std::abs(value))));
+    return fixed(locale, value, std::max(0, ValueDigits - 1 - magnitude));
+}
+
+QString hertz(const QLocale& locale, double frequency) {
+    return locale.toString(frequency, 'f', QLocale::FloatingPointShortest) + QStringLiteral(" Hz");
+}
+
+// The label's text without a separator that ends it: "10." reads as "10".
+QString trimmedShown(const QString& shown, const QLocale& locale) {
+    const QString separator = locale.decimalPoint();
+    return shown.endsWith(separator) ? shown.chopped(separator.size()) : shown;
+}
+
+QString idealValue(const PartOnLabel& part, const QLocale& locale) {
+    return trimmedShown(part.shown, locale) + QLatin1Char(' ') + idealUnit(part.quantity);
+}
+
+std::optional<crossover::StandardValue> nearest(const PartOnLabel& part, Series series) {
+    return crossover::nearestStandardValue(static_cast<double>(part.value), series);
+}
+
+QString standardValue(const PartOnLabel& part, Series series, const QLocale& locale) {
+    const auto standard = nearest(part, series);
+    return standard ? withPrefix(standard->value, part.quantity, locale) : QString();
+}
+
+// The columns of the parts list: every series a part is bought from, the finest first.
+std::vector<Series> listedSeries() {
+    std::vector<Series> columns;
+    for (const auto quantity : {Quantity::Resistance, Quantity::Capacitance}) {
+        for (const auto choice : crossover::AllPartsChoices) {
+            const Series series = seriesFor(quantity, choice);
+            if (std::find(columns.begin(), columns.end(), series) == columns.end()) {
+                columns.push_back(series);
+            }
+        }
+    }
+    return columns;
+}
+
+bool boughtFrom(Quantity quantity, Series series) {
+    return std::any_of(crossover::AllPartsChoices.begin(), crossover::AllPartsChoices.end(),
+                       [&](PartsChoice choice) { return seriesFor(quantity, choice) == series; });
+}
+
+} // namespace
+
+QString withPrefix(double value, Quantity quantity, const QLocale& locale) {
+    const double base = inBaseUnit(value, quantity);
+    const int decade = base == 0.0 ? 0 : static_cast<int>(std::floor(std::log10(std::abs(base))));
+    // The largest prefix that leaves at least one whole digit; a hair below a power of a
+    // thousand still counts as that power.
+    const Prefix* chosen = &Prefixes.front();
+    for (const auto& prefix : Prefixes) {
+        if (prefix.exponent <= decade) {
+            chosen = &prefix;
+        }
+    }
+    const double scaled = base / std::pow(10.0, chosen->exponent);
+    return locale.toString(scaled, 'g', ValueDigits) + QLatin1Char(' ') +
+           QString::fromUtf8(chosen->symbol) + unitSymbol(quantity);
+}
+
+QString partNote(const PartOnLabel& part, const QLocale& locale) {
+    QStringList lines{part.name + QStringLiteral(" = ") + idealValue(part, locale)};
+    for (const auto choice : crossover::AllPartsChoices) {
+        const Series series = seriesFor(part.quantity, choice);
+        const auto standard = nearest(part, series);
+        lines << seriesLabel(series) + QStringLiteral(": ") +
+                     (standard ? QStringLiteral("%1 (%2 %)")
+                                     .arg(withPrefix(standard->value, part.quantity, locale),
+                                          signedFixed(locale, standard->deviationPercent,
+                                                      PercentDecimals))
+                               : QStringLiteral("no standard value"));
+    }
+    if (!part.exactAs.isEmpty()) {
+        lines << QStringLiteral("Exact: two %1 in %2, which keeps Q at 0.707 in any series")
+                     .arg(part.exactAs, part.quantity == Quantity::Resistance
+                                            ? QStringLiteral("series")
+                                            : QStringLiteral("parallel"));
+    }
+    return lines.join(QLatin1Char('\n'));
+}
+
+QString sectionNote(crossover::SectionId section, const crossover::SectionDesign& design,
+                    const std::optional<crossover::SectionDesign>& partner, const QLocale& locale) {
+    const auto kind = crossover::filterKind(section);
+    // A high-pass section computes its resistors, a low-pass one its capacitors.
+    const Quantity computed =
+        kind == crossover::FilterKind::HighPass ? Quantity::Resistance : Quantity::Capacitance;
+    const Quantity partnerComputed =
+        computed == Quantity::Resistance ? Quantity::Capacitance : Quantity::Resistance;
+    const auto choiceName = [](Quantity quantity, PartsChoice choice) {
+        return seriesLabel(seriesFor(quantity, choice)) + QLatin1Char(' ') + kindWord(quantity);
+    };
+
+    QStringList lines;
+    for (const auto choice : crossover::AllPartsChoices) {
+        const auto built = crossover::buildSection(section, design, choice);
+        QString line = choiceName(computed, choice) + QStringLiteral(": ");
+        if (built) {
+            line += QStringLiteral("f0 %1 Hz, Q %2, -6 dB at %3 Hz, %4 dB at %5")
+                        .arg(fixed(locale, built->cell.f0, FrequencyDecimals),
+                             fixed(locale, built->cell.q, QDecimals),
+                             fixed(locale, built->halfGainFrequency, FrequencyDecimals),
+                             signedFixed(locale, built->gainAtDesignDb, GainDecimals),
+                             hertz(locale, design.frequency));
+        } else {
+            line += QStringLiteral("no standard parts");
+        }
+        lines << line;
+    }
+    if (partner) {
+        const auto other = crossover::pairPartner(section);
+        for (const auto choice : crossover::AllPartsChoices) {
+            const auto built = crossover::buildSection(section, design, choice);
+            const auto partnerBuilt = crossover::buildSection(other, *partner, choice);
+            if (!built || !partnerBuilt) {
+                continue;
+            }
+            const bool highPass = kind == crossover::FilterKind::HighPass;
+            const auto& hp = highPass ? *built : *partnerBuilt;
+            const auto& lp = highPass ? *partnerBuilt : *built;
+            const double hpFrequency = highPass ? design.frequency : partner->frequency;
+            const double lpFrequency = highPass ? partner->frequency : design.frequency;
+            const auto peak = crossover::pairPeak(hp.cell, lp.cell, hpFrequency, lpFrequency);
+            lines << QStringLiteral("%1 with %2: sum %3 dB at %4 Hz")
+                         .arg(choiceName(computed, choice), choiceName(partnerComputed, choice),
+                              signedFixed(locale, peak.deviationDb, GainDecimals),
+                              significant(locale, peak.frequency));
+        }
+    }
+    return lines.join(QLatin1Char('\n'));
+}
+
+PartsList partsList(const std::vector<ListedSection>& sections, const QLocale& locale) {
+    const auto columns = listedSeries();
+    QStringList heading{QStringLiteral("Part"), QStringLiteral("Ideal")};
+    for (const auto series : columns) {
+        heading << seriesLabel(series);
+    }
+
+    QStringList text;
+    QString html = QStringLiteral("<table>\n");
+    const auto htmlRow = [&html](const QStringList& cells, const QString& tag) {
+        html += QStringLiteral("<tr>");
+        for (const auto& cell : cells) {
+            html += QStringLiteral("<%1>%2</%1>").arg(tag, cell.toHtmlEscaped());
+        }
+        html += QStringLiteral("</tr>\n");
+    };
+    for (const auto& section : sections) {
+        if (!text.isEmpty()) {
+            text << QString();
+        }
+        const QString frequency = hertz(locale, section.design.frequency);
+        text << section.name + QLatin1Char('\t') + frequency;
+        html += QStringLiteral("<tr><th colspan=\"%1\">%2 %3</th></tr>\n")
+                    .arg(heading.size())
+                    .arg(section.name.toHtmlEscaped(), frequency.toHtmlEscaped());
+        text << heading.join(QLatin1Char('\t'));
+        htmlRow(heading, QStringLiteral("th"));
+        for (const auto& part : section.parts) {
+            QStringList cells{part.name, idealValue(part, locale)};
+            for (const auto series : columns) {
+                cells << (boughtFrom(part.quantity, series) ? standardValue(part, series, locale)
+                                                            : QString());
+            }
+            text << cells.join(QLatin1Char('\t'));
+            htmlRow(cells, QStringLiteral("td"));
+        }
+    }
+    html += QStringLiteral("</table>\n");
+    return {text.join(QLatin1Char('\n')) + QLatin1Char('\n'), html};
+}
+
+} // namespace pellix
