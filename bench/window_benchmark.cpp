@@ -1,5 +1,6 @@
 // How the main window holds up: one typed character, and a one-megabyte paste, each from the key
-// press to the repainted window, on Qt's offscreen platform.
+// press to the repainted window, on Qt's offscreen platform. A keystroke includes the tooltips
+// with the standard parts and, once the pair's other section has results too, the summed pair.
 #include "appearance.h"
 #include "main_window.h"
 
@@ -14,21 +15,31 @@ namespace {
 
 struct Window {
     pellix::MainWindow window;
-    QLineEdit* component = window.findChild<QLineEdit*>(QStringLiteral("Texte1"));
-    QLineEdit* frequency = window.findChild<QLineEdit*>(QStringLiteral("Texte5"));
+    QLineEdit* component = box("Texte1");
+    QLineEdit* frequency = box("Texte5");
 
-    Window() {
+    // The HighPass section alone, or all four.
+    explicit Window(bool everySection = false) {
         window.show();
         if (!QTest::qWaitForWindowExposed(&window)) {
             qFatal("the main window was never shown");
         }
         component->setText(QStringLiteral("10"));
         frequency->setText(QStringLiteral("50"));
+        if (everySection) {
+            for (const char* name : {"Texte2", "Texte3", "Texte4"}) {
+                box(name)->setText(QStringLiteral("4.7"));
+            }
+            for (const char* name : {"Texte6", "Texte7", "Texte8"}) {
+                box(name)->setText(QStringLiteral("500"));
+            }
+        }
     }
+    QLineEdit* box(const char* name) { return window.findChild<QLineEdit*>(QLatin1String(name)); }
 };
 
 void typeAndDelete(benchmark::State& state) {
-    Window w;
+    Window w(state.range(0) != 0);
     for (auto _ : state) {
         QTest::keyClick(w.frequency, '0');
         w.window.repaint();
@@ -37,7 +48,7 @@ void typeAndDelete(benchmark::State& state) {
     }
     state.SetItemsProcessed(2 * state.iterations()); // keystrokes
 }
-BENCHMARK(typeAndDelete)->Unit(benchmark::kMicrosecond);
+BENCHMARK(typeAndDelete)->ArgName("every_section")->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 void pasteText(benchmark::State& state) {
     Window w;

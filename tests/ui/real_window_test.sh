@@ -17,8 +17,9 @@ trap cleanup EXIT
 fail() { echo "FAIL: $*" >&2; exit 1; }
 
 # Xvfb picks a free display and writes its number to the given descriptor.
+screen_width=1024
 exec {displayfd}<> <(:)
-Xvfb -displayfd "$displayfd" -screen 0 1024x768x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
+Xvfb -displayfd "$displayfd" -screen 0 "${screen_width}x768x24" -nolisten tcp >"$work/xvfb.log" 2>&1 &
 pids+=($!)
 read -r -t 10 -u "$displayfd" number || fail "Xvfb did not start"
 export DISPLAY=":$number"
@@ -71,6 +72,21 @@ import -window root "$work/after.png"
 
 convert "$work/after.png" -crop "595x519+$left+$top" +repage "$shots/main-window.png"
 echo "main window checked; screenshot in $shots/main-window.png"
+
+# Resting the pointer on Rb1's value opens its tooltip with the standard parts, to the right of
+# the pointer and out past the window's right edge.
+beside=(600 40 300 150) # x y width height, relative to the main window, right of its client area
+region() { convert "$1" -crop "$4x$5+$((main_left + $2))+$((main_top + $3))" +repage -format '%#' info:; }
+plain=$(region "$work/after.png" "${beside[@]}")
+xdotool mousemove --sync $((main_left + 536)) $((main_top + 66))
+sleep 1.5
+import -window root "$work/tooltip.png"
+[ "$(region "$work/tooltip.png" "${beside[@]}")" != "$plain" ] || fail "no tooltip on Rb1"
+convert "$work/tooltip.png" -crop "$((screen_width - main_left))x519+$main_left+$main_top" +repage \
+    "$shots/main-window-tooltip.png"
+xdotool mousemove --sync 0 0
+sleep 0.5
+echo "tooltip checked; screenshot in $shots/main-window-tooltip.png"
 
 # Open Schematic, twice: one schematic window, 401 by 495.
 click_at() { # x y, relative to the main window's client area
