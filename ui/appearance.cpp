@@ -13,6 +13,9 @@ QFont fonts::make(const QString& family, qreal pointSize, unsigned style) {
     font.setBold((style & Bold) != 0);
     font.setItalic((style & Italic) != 0);
     font.setUnderline((style & Underline) != 0);
+    if ((style & OwnText) != 0) {
+        font.setStyleStrategy(QFont::NoFontMerging);
+    }
     return font;
 }
 

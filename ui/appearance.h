@@ -26,7 +26,11 @@ namespace fonts {
 inline const QString SansSerif = QStringLiteral("MS Sans Serif");
 inline const QString Arial = QStringLiteral("Arial");
 
-enum Style : unsigned { Plain = 0, Bold = 1, Italic = 2, Underline = 4 };
+// OwnText marks a font that only ever draws the program's own captions, which are plain ASCII:
+// the named face covers every character, so Qt skips merging in fallback faces for other
+// scripts, which costs a font-list sort per face at start-up. Fonts that show what the user types
+// or the locale's decimal separator keep merging.
+enum Style : unsigned { Plain = 0, Bold = 1, Italic = 2, Underline = 4, OwnText = 8 };
 
 [[nodiscard]] QFont make(const QString& family, qreal pointSize, unsigned style);
 } // namespace fonts
