@@ -7,7 +7,7 @@
 set -euo pipefail
 
 what=${1:-test}
-run_packages=(cmake ninja-build g++ qt6-base-dev qt6-qpa-plugins fonts-liberation)
+run_packages=(cmake ninja-build g++ qt6-base-dev libfontconfig-dev qt6-qpa-plugins fonts-liberation)
 # dpkg-shlibdeps (dpkg-dev) finds the package's library dependencies; CPack finds the ELF files
 # for it with file.
 package_packages=(dpkg-dev file)

@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QWidget>
+#include <fontconfig/fontconfig.h>
 
 namespace pellix {
 
@@ -13,6 +14,9 @@ QFont fonts::make(const QString& family, qreal pointSize, unsigned style) {
     font.setBold((style & Bold) != 0);
     font.setItalic((style & Italic) != 0);
     font.setUnderline((style & Underline) != 0);
+    if ((style & OwnText) != 0) {
+        font.setStyleStrategy(QFont::NoFontMerging);
+    }
     return font;
 }
 
@@ -23,6 +27,11 @@ void installFontSubstitutes() {
                                   QStringLiteral("Nimbus Sans"), QStringLiteral("FreeSans")};
     QFont::insertSubstitutions(fonts::SansSerif, substitutes);
     QFont::insertSubstitutions(fonts::Arial, substitutes);
+}
+
+std::jthread startFontconfig() {
+    // FcInit is safe to call from any thread; Qt's own call later finds it done.
+    return std::jthread([] { FcInit(); });
 }
 
 void setUpWindow(QWidget& window, const QString& name, const QString& title, QPoint position,

@@ -6,6 +6,7 @@
 #include <QPoint>
 #include <QSize>
 #include <QString>
+#include <thread>
 
 class QApplication;
 class QWidget;
@@ -26,7 +27,11 @@ namespace fonts {
 inline const QString SansSerif = QStringLiteral("MS Sans Serif");
 inline const QString Arial = QStringLiteral("Arial");
 
-enum Style : unsigned { Plain = 0, Bold = 1, Italic = 2, Underline = 4 };
+// OwnText marks a font that only ever draws the program's own captions, which are plain ASCII:
+// the named face covers every character, so Qt skips merging in fallback faces for other
+// scripts, which costs a font-list sort per face at start-up. Fonts that show what the user types
+// or the locale's decimal separator keep merging.
+enum Style : unsigned { Plain = 0, Bold = 1, Italic = 2, Underline = 4, OwnText = 8 };
 
 [[nodiscard]] QFont make(const QString& family, qreal pointSize, unsigned style);
 } // namespace fonts
@@ -34,6 +39,12 @@ enum Style : unsigned { Plain = 0, Bold = 1, Italic = 2, Underline = 4 };
 // Registers close sans faces for "MS Sans Serif" and "Arial", which Linux desktops lack, so that
 // every caption fits its control.
 void installFontSubstitutes();
+
+// Starts fontconfig on a thread of its own: reading its configuration and font cache is the
+// largest part of the first text's cost, and it can run while the QApplication connects to the
+// display. Call it before constructing the QApplication, and join the thread before the first
+// window asks for a font.
+[[nodiscard]] std::jthread startFontconfig();
 
 // Names a top-level window, gives it its title and the teal background, and fixes its client
 // area at its place on the screen.

@@ -1,7 +1,6 @@
 #include "main_window.h"
 
 #include "appearance.h"
-#include "assets/resources.h"
 #include "calc/section_calculator.h"
 #include "part_notes.h"
 #include "schematic_window.h"
@@ -37,11 +36,11 @@ const QString WindowTitle = QStringLiteral("Pellix v5.0");
 QFont windowFont() {
     return make(SansSerif, 8.25, Bold);
 }
-QFont controlFont() {
-    return make(SansSerif, 9.75, Bold);
+QFont controlFont(unsigned style = Plain) {
+    return make(SansSerif, 9.75, Bold | style);
 }
 QFont buttonFont() {
-    return make(SansSerif, 12, Bold | Underline);
+    return make(SansSerif, 12, Bold | Underline | OwnText);
 }
 
 // How a label looks. An invalid text colour leaves the label with the palette's window text.
@@ -55,14 +54,15 @@ struct LabelLook {
 
 LabelLook headingLook() {
     return {colours::White, colours::DarkTeal, true, Qt::AlignHCenter | Qt::AlignTop,
-            make(Arial, 14.25, Bold | Italic | Underline)};
+            make(Arial, 14.25, Bold | Italic | Underline | OwnText)};
 }
 LabelLook instructionLook() {
     return {colours::White, colours::DarkTeal, false, Qt::AlignLeft | Qt::AlignTop,
-            make(SansSerif, 9.75, Bold | Underline)};
+            make(SansSerif, 9.75, Bold | Underline | OwnText)};
 }
 LabelLook captionLook() {
-    return {QColor(), colours::LightTeal, false, Qt::AlignRight | Qt::AlignTop, controlFont()};
+    return {QColor(), colours::LightTeal, false, Qt::AlignRight | Qt::AlignTop,
+            controlFont(OwnText)};
 }
 LabelLook valueLook() {
     return {colours::White, colours::DarkTeal, true, Qt::AlignLeft | Qt::AlignTop, controlFont()};
@@ -361,7 +361,7 @@ struct MainWindow::SectionView {
 
 MainWindow::MainWindow(QWidget* parent) : QWidget(parent) {
     setUpWindow(*this, WindowName, WindowTitle, WindowPosition, ClientSize);
-    setWindowIcon(assets::windowIcon());
+    // The window shows the application's icon, which configureApplication() sets.
     setFont(windowFont());
 
     createControls();

@@ -147,7 +147,9 @@ for round in $(seq 0 "$runs"); do
 done
 echo
 
-# Median, minimum and maximum of one program's values of one key.
+# Median, minimum and maximum of one program's values of one key, and the 95 % confidence
+# interval of the median from the order statistics (ranks n/2 -+ 0.98 sqrt(n), clamped to the
+# sample; with few runs it widens to the whole range).
 stats() { # index key
     awk -v p="$1" -v k="$2" '$1 == p && $2 == k { v[n++] = $3 + 0 }
         END {
@@ -157,16 +159,20 @@ stats() { # index key
                 v[j + 1] = t
             }
             m = n % 2 ? v[(n - 1) / 2] : (v[n / 2 - 1] + v[n / 2]) / 2
-            printf "%.2f %.2f %.2f\n", m, v[0], v[n - 1]
+            low = int(n / 2 - 0.98 * sqrt(n))
+            high = int(n / 2 + 0.98 * sqrt(n) + 0.999999)
+            if (low < 0) low = 0
+            if (high > n - 1) high = n - 1
+            printf "%.2f %.2f %.2f %.2f %.2f\n", m, v[0], v[n - 1], v[low], v[high]
         }' "$results"
 }
-declare -A median minimum maximum
+declare -A median minimum maximum low high
 for index in $(seq 0 $((count - 1))); do
     keys=(mapped drawn hwm cpu faults)
     [ "$index" -eq 0 ] && keys+=(click_mapped click_drawn hwm_main)
     for key in "${keys[@]}"; do
         read -r "median[$index.$key]" "minimum[$index.$key]" "maximum[$index.$key]" \
-            < <(stats "$index" "$key")
+            "low[$index.$key]" "high[$index.$key]" < <(stats "$index" "$key")
     done
 done
 mib() { awk -v k="$1" 'BEGIN { printf "%.1f", k / 1024 }'; }
@@ -197,13 +203,27 @@ for index in 1 2 3 4; do
         "$(ratio "${median[0.drawn]}" "${median[$index.drawn]}")"
 done
 
+echo
+echo "medians with their 95 % confidence intervals, ms:  mapped  drawn"
+for index in 0 2; do
+    printf '  %-12s %-24s %s\n' "${names[$index]}" \
+        "$(printf '%.1f (%.1f-%.1f)' "${median[$index.mapped]}" "${low[$index.mapped]}" "${high[$index.mapped]}")" \
+        "$(printf '%.1f (%.1f-%.1f)' "${median[$index.drawn]}" "${low[$index.drawn]}" "${high[$index.drawn]}")"
+done
+
 empty_ratio=$(ratio "${median[0.mapped]}" "${median[1.mapped]}")
+label_mapped_ratio=$(ratio "${median[0.mapped]}" "${median[2.mapped]}")
+label_drawn_ratio=$(ratio "${median[0.drawn]}" "${median[2.drawn]}")
 speedcrunch_ratio=$(ratio "${median[0.mapped]}" "${median[3.mapped]}")
 peak=$(mib "${maximum[0.hwm]}")
 echo
 echo "Goals (times: medians; memory: the highest peak of all runs):"
 printf '  %-48s %-10s %s\n' "main window mapped <= 1.25 x empty Qt" "$empty_ratio" \
     "$(at_most "$empty_ratio" 1.25)"
+printf '  %-48s %-10s %s\n' "main window mapped <= 1.00 x Qt label" "$label_mapped_ratio" \
+    "$(at_most "$label_mapped_ratio" 1.00)"
+printf '  %-48s %-10s %s\n' "main window drawn <= 1.00 x Qt label" "$label_drawn_ratio" \
+    "$(at_most "$label_drawn_ratio" 1.00)"
 printf '  %-48s %-10s %s\n' "main window mapped <= 0.35 x speedcrunch" "$speedcrunch_ratio" \
     "$(at_most "$speedcrunch_ratio" 0.35)"
 printf '  %-48s %-10s %s (slowest %.1f ms)\n' "schematic mapped <= 20 ms after the click" \
