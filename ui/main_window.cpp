@@ -1,8 +1,12 @@
 #include "main_window.h"
 
+#include "accessibility.h"
 #include "appearance.h"
 #include "assets/resources.h"
 #include "calc/section_calculator.h"
+#include "contrast.h"
+#include "focus_ring.h"
+#include "keyboard.h"
 #include "schematic_window.h"
 #include "twips.h"
 
@@ -284,9 +288,9 @@ template <typename Control> Control* controlNamed(const QWidget* window, std::st
 }
 
 void showCaptions(const SectionControls& controls, const crossover::SectionCaptions& captions) {
-    controls.echo->setText(QString::fromStdString(captions.echo));
+    showResult(*controls.echo, QString::fromStdString(captions.echo));
     for (std::size_t i = 0; i < controls.outputs.size(); ++i) {
-        controls.outputs[i]->setText(QString::fromStdString(captions.outputs[i]));
+        showResult(*controls.outputs[i], QString::fromStdString(captions.outputs[i]));
     }
 }
 
@@ -310,6 +314,10 @@ MainWindow::MainWindow(QWidget* parent) : QWidget(parent) {
     connectSections();
     setTabOrder();
     findChild<QLineEdit*>(QStringLiteral("Texte1"))->setFocus();
+    keepCaptionsReadable(*this);
+    describeComponentBoxes(*this);
+    addKeyboardHabits(*this);
+    showFocusRing(*this);
 }
 
 void MainWindow::createControls() {
@@ -335,7 +343,7 @@ void MainWindow::createControls() {
         auto* value = addLabel(
             this, row.value, "",
             TwipsRect{ResultValueX, row.y, ResultValueWidth, ResultHeight}.toPixels(), valueLook());
-        value->setAccessibleDescription(QString::fromUtf8(row.caption));
+        nameResult(*value, QString::fromUtf8(row.caption));
     }
     auto* exit = addButton(this, ExitButton);
     connect(exit, &QPushButton::clicked, this, &MainWindow::exitProgram);
