@@ -1,5 +1,6 @@
 #include "contrast.h"
 
+#include <QApplication>
 #include <QEvent>
 #include <QLabel>
 #include <QList>
@@ -30,20 +31,24 @@ const QColor FallbackText{Qt::black};
 constexpr std::array<QPalette::ColorGroup, 3> ColourGroups{QPalette::Active, QPalette::Inactive,
                                                            QPalette::Disabled};
 
-// Watches the window's palette, which the desktop's changes reach first, and sets each caption's
-// text colour group by group: unset where the inherited colour reads well, black where it does
-// not.
+// Watches the window and its captions for the desktop's palette changes (the application's, or
+// the one it gives labels in particular) and sets each caption's text colour group by group:
+// unset where the colour it would inherit reads well, black where it does not.
 class CaptionGuard : public QObject {
   public:
     CaptionGuard(QWidget& watchedWindow, QList<QPointer<QLabel>> readableCaptions)
         : QObject(&watchedWindow), window(watchedWindow), captions(std::move(readableCaptions)) {
         window.installEventFilter(this);
+        for (const QPointer<QLabel>& caption : std::as_const(captions)) {
+            caption->installEventFilter(this);
+        }
         update();
     }
 
   protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
-        if (watched == &window && event->type() == QEvent::PaletteChange) {
+        if (event->type() == QEvent::PaletteChange ||
+            event->type() == QEvent::ApplicationPaletteChange) {
             update();
         }
         return QObject::eventFilter(watched, event);
@@ -51,21 +56,29 @@ class CaptionGuard : public QObject {
 
   private:
     void update() {
-        const QPalette inherited = window.palette();
         for (const QPointer<QLabel>& caption : std::as_const(captions)) {
             if (!caption.isNull()) {
-                update(*caption, inherited);
+                update(*caption, window.palette());
             }
         }
     }
 
-    static void update(QLabel& caption, const QPalette& inherited) {
+    // The text colour a caption shows when it sets none: the window's, where the window sets
+    // one, otherwise what the desktop gives labels.
+    static QColor inheritedText(const QLabel& caption, const QPalette& window,
+                                QPalette::ColorGroup group) {
+        return window.isBrushSet(group, QPalette::WindowText)
+                   ? window.color(group, QPalette::WindowText)
+                   : QApplication::palette(&caption).color(group, QPalette::WindowText);
+    }
+
+    static void update(QLabel& caption, const QPalette& window) {
         const QPalette current = caption.palette();
         std::array<bool, ColourGroups.size()> fallBack{};
         bool unchanged = true;
         for (std::size_t i = 0; i < ColourGroups.size(); ++i) {
             const auto group = ColourGroups[i];
-            const QColor desktop = inherited.color(group, QPalette::WindowText);
+            const QColor desktop = inheritedText(caption, window, group);
             fallBack[i] = readableText(desktop, current.color(group, QPalette::Window)) != desktop;
             const bool set = current.isBrushSet(group, QPalette::WindowText);
             unchanged = unchanged && set == fallBack[i] &&
