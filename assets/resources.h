@@ -2,10 +2,18 @@
 #pragma once
 
 #include <QIcon>
+#include <QString>
+#include <array>
 
 namespace pellix::assets {
 
-// The icon's two drawn sizes, 16 and 32 pixels.
+// Every size the icon is drawn at, in pixels, smallest first (the build's PELLIX_ICON_SIZES).
+inline constexpr std::array IconSizes{PELLIX_ICON_SIZES};
+
+// The icon drawn at one of IconSizes.
+[[nodiscard]] QString iconPath(int size);
+
+// The two sizes a window's title bar and task bar use most.
 inline constexpr char icon16[] = ":/pellix/icons/pellix-16.png";
 inline constexpr char icon32[] = ":/pellix/icons/pellix-32.png";
 
@@ -13,7 +21,7 @@ inline constexpr char icon32[] = ":/pellix/icons/pellix-32.png";
 // the density, which QPixmap and QImageReader pick by name on a high-density screen.
 inline constexpr char schematic[] = ":/pellix/schematic/schematic.png";
 
-// The window icon with both drawn sizes, so that neither is scaled where the other fits.
+// The window icon with every drawn size, so that none is scaled where another fits.
 QIcon windowIcon();
 
 } // namespace pellix::assets

@@ -19,7 +19,7 @@ install(FILES ${PROJECT_SOURCE_DIR}/packaging/pellix.metainfo.xml
     RENAME ${PELLIX_APPSTREAM_ID}.metainfo.xml)
 
 # pellix-draw draws every size; the committed files are its output.
-foreach(size IN ITEMS 16 32 48 64 128 256)
+foreach(size IN LISTS PELLIX_ICON_SIZES)
     install(FILES ${PROJECT_SOURCE_DIR}/assets/icons/pellix-${size}.png
         DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${size}x${size}/apps
         RENAME pellix.png)

@@ -11,8 +11,12 @@ run_packages=(cmake ninja-build g++ qt6-base-dev libfontconfig-dev qt6-qpa-plugi
 # dpkg-shlibdeps (dpkg-dev) finds the package's library dependencies; CPack finds the ELF files
 # for it with file.
 package_packages=(dpkg-dev file)
+# The readability test switches Qt's accessibility on through its private headers; the real-window
+# tests want a dark GTK scheme, a German keyboard layout and the German locale.
 test_packages=(googletest libgtest-dev libbenchmark-dev clang libclang-rt-14-dev
-    xvfb xdotool x11-apps x11-utils imagemagick desktop-file-utils appstream)
+    xvfb xdotool x11-apps x11-utils imagemagick desktop-file-utils appstream
+    qt6-base-private-dev qt6-gtk-platformtheme x11-xkb-utils locales)
+test_locale=de_DE.UTF-8
 
 case "$what" in
 run) wanted=("${run_packages[@]}") ;;
@@ -29,7 +33,22 @@ for package in "${wanted[@]}"; do
     status=$(dpkg-query -W -f='${db:Status-Status}' "$package" 2>/dev/null || true)
     [ "$status" = installed ] || missing+=("$package")
 done
-[ ${#missing[@]} -eq 0 ] && exit 0
+
+# The locale is generated once its package is in.
+generate_locale() {
+    [ "$what" = test ] || return 0
+    locale -a 2>/dev/null | grep -qix "${test_locale/UTF-8/utf8}" && return 0
+    if [ "$(id -u)" -ne 0 ]; then
+        echo "Missing locale $test_locale: enable it in /etc/locale.gen and run locale-gen" >&2
+        return 1
+    fi
+    sed -i "s/^# *$test_locale/$test_locale/" /etc/locale.gen
+    locale-gen
+}
+if [ ${#missing[@]} -eq 0 ]; then
+    generate_locale
+    exit 0
+fi
 
 if [ "$(id -u)" -ne 0 ]; then
     echo "Missing packages: ${missing[*]}" >&2
@@ -39,3 +58,4 @@ fi
 export DEBIAN_FRONTEND=noninteractive
 apt-get update
 apt-get install -y "${missing[@]}"
+generate_locale

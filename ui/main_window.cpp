@@ -1,7 +1,11 @@
 #include "main_window.h"
 
+#include "accessibility.h"
 #include "appearance.h"
 #include "calc/section_calculator.h"
+#include "contrast.h"
+#include "focus_ring.h"
+#include "keyboard.h"
 #include "part_notes.h"
 #include "schematic_window.h"
 #include "twips.h"
@@ -345,10 +349,10 @@ struct MainWindow::SectionView {
     std::optional<crossover::SectionDesign> design; // while the labels show results
 
     void show(const crossover::SectionCaptions& captions, const crossover::SectionDesign& values) {
-        labels[Echo]->setText(QString::fromStdString(captions.echo));
+        showResult(*labels[Echo], QString::fromStdString(captions.echo));
         parts[Echo].value = values.component;
         for (std::size_t i = 0; i < captions.outputs.size(); ++i) {
-            labels[i + 1]->setText(QString::fromStdString(captions.outputs[i]));
+            showResult(*labels[i + 1], QString::fromStdString(captions.outputs[i]));
             parts[i + 1].value = section->outputs[i].value == crossover::OutputValue::Unit
                                      ? values.unit
                                      : values.doubled;
@@ -368,6 +372,10 @@ MainWindow::MainWindow(QWidget* parent) : QWidget(parent) {
     connectSections();
     setTabOrder();
     findChild<QLineEdit*>(QStringLiteral("Texte1"))->setFocus();
+    keepCaptionsReadable(*this);
+    describeComponentBoxes(*this);
+    addKeyboardHabits(*this);
+    showFocusRing(*this);
 }
 
 void MainWindow::createControls() {
@@ -393,7 +401,7 @@ void MainWindow::createControls() {
         auto* value = addLabel(
             this, row.value, "",
             TwipsRect{ResultValueX, row.y, ResultValueWidth, ResultHeight}.toPixels(), valueLook());
-        value->setAccessibleDescription(QString::fromUtf8(row.caption));
+        nameResult(*value, QString::fromUtf8(row.caption));
     }
     auto* exit = addButton(this, ExitButton);
     connect(exit, &QPushButton::clicked, this, &MainWindow::exitProgram);

@@ -2,6 +2,7 @@
 
 #include "appearance.h"
 #include "assets/resources.h"
+#include "keyboard.h"
 #include "twips.h"
 
 #include <QIcon>
@@ -28,6 +29,7 @@ SchematicWindow::SchematicWindow(QWidget* parent) : QWidget(parent, Qt::Window) 
     setUpWindow(*this, QStringLiteral("Diag1"), QStringLiteral("Schematic"), WindowPosition,
                 ClientSize);
     setAttribute(Qt::WA_DeleteOnClose);
+    addCloseKeys(*this);
     schematic = loadSchematic(devicePixelRatioF());
 }
 

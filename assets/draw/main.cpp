@@ -67,7 +67,7 @@ int main(int argc, char* argv[]) {
     }
 
     bool ok = true;
-    for (const int size : {16, 32, 48, 64, 128, 256}) {
+    for (const int size : {PELLIX_ICON_SIZES}) {
         ok = save(pellix::draw::iconAt(size), root, QStringLiteral("icons/pellix-%1.png").arg(size),
                   1) &&
              ok;

@@ -174,6 +174,39 @@ class AssetsTest : public QObject {
         QCOMPARE(qAlpha(icon.pixel(size / 2, size / 2)), 255);
     }
 
+    // Every drawn size is in the list the resources, the window icon and the install follow, and
+    // the list names no size that was not drawn.
+    void theSizeListMatchesTheDrawnIcons() {
+        QList<int> drawn;
+        const QDir icons(QDir(committedDir).filePath(QStringLiteral("icons")));
+        for (const QString& file : icons.entryList({QStringLiteral("pellix-*.png")})) {
+            drawn << file.section(QLatin1Char('-'), 1).section(QLatin1Char('.'), 0, 0).toInt();
+        }
+        std::sort(drawn.begin(), drawn.end());
+        const QList<int> listed(pellix::assets::IconSizes.begin(), pellix::assets::IconSizes.end());
+        QCOMPARE(listed, drawn);
+    }
+
+    // The window icon hands out each drawn size as drawn, not scaled from a neighbour.
+    void windowIconCarriesEverySize_data() {
+        QTest::addColumn<int>("size");
+        for (const int size : pellix::assets::IconSizes) {
+            QTest::newRow(qPrintable(QString::number(size))) << size;
+        }
+    }
+    void windowIconCarriesEverySize() {
+        QFETCH(int, size);
+        const QIcon icon = pellix::assets::windowIcon();
+        QVERIFY(icon.availableSizes().contains(QSize(size, size)));
+        QCOMPARE(icon.actualSize(QSize(size, size)), QSize(size, size));
+        const QImage shown =
+            icon.pixmap(QSize(size, size)).toImage().convertToFormat(QImage::Format_ARGB32);
+        const QImage file =
+            QImage(pellix::assets::iconPath(size)).convertToFormat(QImage::Format_ARGB32);
+        QCOMPARE(file.size(), QSize(size, size));
+        QCOMPARE(shown, file);
+    }
+
     // The hicolor sizes repeat each pixel of the pixel art as a whole square block.
     void largeIconsRepeatThePixelArt_data() {
         QTest::addColumn<int>("size");

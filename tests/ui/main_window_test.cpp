@@ -299,15 +299,16 @@ class MainWindowTest : public QObject {
     void theWindowTextFollowsThePalette() {
         const QPalette original = QApplication::palette();
         QPalette palette = original;
-        palette.setColor(QPalette::WindowText, QColor(200, 10, 10));
+        // Dark enough to read on the captions' light teal (5:1); a lighter one gives way to black.
+        palette.setColor(QPalette::WindowText, QColor(120, 10, 10));
         QApplication::setPalette(palette);
         QCoreApplication::processEvents();
         const QColor rowText = control("Etiquette3")->palette().color(QPalette::WindowText);
         const QColor boxCaption = control("Etiquette1")->palette().color(QPalette::WindowText);
         const QColor valueText = control("Etiquette6")->palette().color(QPalette::WindowText);
         QApplication::setPalette(original);
-        QCOMPARE(rowText, QColor(200, 10, 10));
-        QCOMPARE(boxCaption, QColor(200, 10, 10));
+        QCOMPARE(rowText, QColor(120, 10, 10));
+        QCOMPARE(boxCaption, QColor(120, 10, 10));
         QCOMPARE(valueText, White);
     }
 
@@ -486,9 +487,14 @@ class MainWindowTest : public QObject {
         typeInto(box("Texte6"), QStringLiteral("2500"));
         QCOMPARE(caption("Etiquette32"), QStringLiteral("19,155666"));
         QCOMPARE(caption("Etiquette33"), QStringLiteral("9,577833"));
-        // A comma typed into a box still ends the number.
+        // The comma key types the point the boxes read; a pasted comma still ends the number.
         typeInto(box("Texte1"), QStringLiteral("4,7"));
-        QCOMPARE(caption("Etiquette5"), QStringLiteral("4,"));
+        QCOMPARE(box("Texte1")->text(), QStringLiteral("4.7"));
+        QCOMPARE(caption("Etiquette5"), QStringLiteral("4,7"));
+        QApplication::clipboard()->setText(QStringLiteral("4,7"));
+        box("Texte2")->setFocus();
+        QTest::keyClick(box("Texte2"), Qt::Key_V, Qt::ControlModifier);
+        QCOMPARE(caption("Etiquette36"), QStringLiteral("4,"));
     }
 
     void screenReadersReadTheWindow() {
@@ -501,9 +507,12 @@ class MainWindowTest : public QObject {
         typeInto(box("Texte1"), QStringLiteral("10"));
         typeInto(box("Texte5"), QStringLiteral("500"));
         auto* ra1 = control("Etiquette6");
-        QCOMPARE(name(ra1), QStringLiteral("22507.908"));
+        QCOMPARE(name(ra1), QStringLiteral("Ra1 (ohms)= 22507.908"));
+        // The caption is no longer the description: a reader hears the standard parts there,
+        // from the label's tooltip.
         QCOMPARE(QAccessible::queryAccessibleInterface(ra1)->text(QAccessible::Description),
-                 QStringLiteral("Ra1 (ohms)="));
+                 ra1->toolTip());
+        QVERIFY(ra1->toolTip().startsWith(QStringLiteral("Ra1 = 22507.908")));
     }
 };
 

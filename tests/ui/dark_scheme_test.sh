@@ -1,0 +1,60 @@
+#!/usr/bin/env bash
+# Starts the real pellix under a dark GTK scheme (Adwaita:dark) on a private Xvfb server and
+# measures, from the screenshot's pixels, how far each caption's text stands from its light teal
+# background: at least 4.5:1.
+#   dark_scheme_test.sh PELLIX [SCREENSHOT_DIR]
+set -euo pipefail
+pellix=$1
+shots=${2:-$(mktemp -d)}
+mkdir -p "$shots"
+work=$(mktemp -d)
+# shellcheck source=xvfb_session.sh
+source "$(dirname "$0")/xvfb_session.sh"
+
+export QT_QPA_PLATFORMTHEME=gtk3 GTK_THEME=Adwaita:dark
+start_xvfb
+start_pellix
+xdotool type --delay 40 10
+xdotool key --delay 40 Tab Tab Tab Tab Tab
+xdotool type --delay 40 500
+sleep 0.5
+shoot "$shots/main-window-dark.png"
+
+# The contrast between the caption's background and the text pixel farthest from it in
+# luminance, over a control's rectangle (x y width height in the client area).
+contrast_in() {
+    convert "$shots/main-window-dark.png" -crop "$3x$4+$1+$2" +repage -depth 8 txt:- |
+        awk 'NR > 1 {
+            split($0, field, "[()]")
+            split(field[2], rgb, ",")
+            l = 0
+            for (i = 1; i <= 3; i++) {
+                c = rgb[i] / 255
+                c = c <= 0.04045 ? c / 12.92 : ((c + 0.055) / 1.055) ^ 2.4
+                l += (i == 1 ? 0.2126 : i == 2 ? 0.7152 : 0.0722) * c
+            }
+            if (rgb[1] == 0 && rgb[2] == 192 && rgb[3] == 192) { background = l; next }
+            text[NR] = l
+        }
+        END {
+            best = 1
+            for (n in text) {
+                hi = text[n] > background ? text[n] : background
+                lo = text[n] > background ? background : text[n]
+                r = (hi + 0.05) / (lo + 0.05)
+                if (r > best) best = r
+            }
+            printf "%.2f\n", best
+        }'
+}
+
+# Box captions and row captions, left and right columns.
+for caption in "Etiquette47 8 144 89 25" "Etiquette50 200 232 89 25" "Etiquette1 8 304 145 25" \
+    "Etiquette28 8 400 145 25" "Etiquette2 392 8 91 20" "Etiquette3 392 32 91 20" \
+    "Etiquette27 392 488 91 20"; do
+    read -r name x y w h <<<"$caption"
+    ratio=$(contrast_in "$x" "$y" "$w" "$h")
+    echo "$name: text at $ratio:1 on 0,192,192"
+    awk -v r="$ratio" 'BEGIN { exit !(r >= 4.5) }' || fail "$name reads at only $ratio:1"
+done
+echo "captions readable under Adwaita:dark; screenshot in $shots/main-window-dark.png"

@@ -1,0 +1,27 @@
+// What screen readers hear: a result read as its row caption then its value, and the range a
+// component box takes.
+#pragma once
+
+#include <QString>
+
+class QLabel;
+class QWidget;
+
+namespace pellix {
+
+// What a reader hears for a result: "Ra1 (ohms)= 22507.908"; "Ra1 (ohms)= 0" for zero, which
+// the label writes as the decimal separator alone; the caption alone while the label is blank.
+[[nodiscard]] QString resultName(const QString& caption, const QString& shown);
+
+// Gives a result label its row caption, read before its value from now on.
+void nameResult(QLabel& result, const QString& caption);
+
+// Shows a value in a result label that nameResult() named, and renames it to match; a screen
+// reader following the label hears the change.
+void showResult(QLabel& result, const QString& text);
+
+// Describes each component box by the range its instruction line asks for:
+// "between 4.7 and 10 nF".
+void describeComponentBoxes(const QWidget& window);
+
+} // namespace pellix

@@ -1,0 +1,32 @@
+// Keyboard habits the windows follow: Return presses a button, Ctrl+Q quits from either window,
+// Escape and Ctrl+W close the schematic, and the decimal key types the point the boxes read.
+#pragma once
+
+#include <QKeySequence>
+#include <QList>
+
+class QKeyEvent;
+class QWidget;
+
+namespace pellix {
+
+class MainWindow;
+
+// The platform's keys for a standard action, with the common one added where the platform's
+// scheme lacks it (Quit has no key in the Windows scheme, for one).
+[[nodiscard]] QList<QKeySequence> keysFor(QKeySequence::StandardKey action,
+                                          const QKeySequence& common);
+
+// Whether a key press in a box types the decimal separator a user means as the point: the
+// keypad's decimal key whatever it types, or, where the locale's separator is not the point,
+// the key that types that separator. The boxes read only the point, so it types a point instead.
+[[nodiscard]] bool typesDecimalPoint(const QKeyEvent& event);
+
+// In the main window: Return or Enter presses the focused button, the decimal keys above type a
+// point in every box, and Ctrl+Q in any of the program's windows calls Exit.
+void addKeyboardHabits(MainWindow& window);
+
+// In the schematic window: Escape and the platform's Close keys (Ctrl+W) close it.
+void addCloseKeys(QWidget& window);
+
+} // namespace pellix
