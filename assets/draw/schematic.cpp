@@ -5,6 +5,7 @@
 #include <QColor>
 #include <QFont>
 #include <QPainter>
+#include <QtMath>
 
 namespace pellix::draw {
 
@@ -48,22 +49,29 @@ QPoint sallenKeyCell(Sheet& sheet, QPoint in, Part series, Part shunt, const Cel
     const int outX = amp.out.x() + outputGap;
     const int minusX = amp.minus.x() - minusStub;
 
-    sheet.part(series, in, junction);
-    sheet.caption(marks.first, {(in.x() + junction.x()) / 2, y + halfBody(series)}, Place::Below);
-    sheet.part(series, junction, plus);
-    sheet.caption(marks.second, {(junction.x() + plus.x()) / 2, y + halfBody(series)},
-                  Place::Below);
+    const QRect first = sheet.part(series, in, junction);
+    sheet.name(marks.first, first,
+               sheet.caption(marks.first, {(in.x() + junction.x()) / 2, y + halfBody(series)},
+                             Place::Below));
+    const QRect second = sheet.part(series, junction, plus);
+    sheet.name(marks.second, second,
+               sheet.caption(marks.second, {(junction.x() + plus.x()) / 2, y + halfBody(series)},
+                             Place::Below));
     sheet.junction(junction);
 
-    sheet.part(shunt, junction, {junction.x(), loop});
-    sheet.caption(marks.up, {junction.x() + halfBody(shunt), y - loopHeight / 2}, Place::Right);
+    const QRect up = sheet.part(shunt, junction, {junction.x(), loop});
+    sheet.name(marks.up, up,
+               sheet.caption(marks.up, {junction.x() + halfBody(shunt), y - loopHeight / 2},
+                             Place::Right));
     sheet.wire({{junction.x(), loop}, {outX, loop}, {outX, y}});
 
     sheet.wire({plus, amp.plus});
-    sheet.part(shunt, plus, {plus.x(), y + groundDrop});
+    const QRect down = sheet.part(shunt, plus, {plus.x(), y + groundDrop});
     sheet.ground({plus.x(), y + groundDrop});
     // A little below the body's middle, clear of the amplifier's lower corner.
-    sheet.caption(marks.down, {plus.x() + halfBody(shunt), y + groundDrop / 2 + 3}, Place::Right);
+    sheet.name(marks.down, down,
+               sheet.caption(marks.down, {plus.x() + halfBody(shunt), y + groundDrop / 2 + 3},
+                             Place::Right));
     sheet.junction(plus);
 
     sheet.wire({amp.minus, {minusX, amp.minus.y()}, {minusX, loop}});
@@ -203,8 +211,12 @@ void drawCircuit(Sheet& sheet) {
 
 } // namespace
 
-QImage drawSchematic(int scale, QStringList& crowding) {
-    QImage canvas(schematicSize * scale, QImage::Format_ARGB32_Premultiplied);
+QSize schematicPixels(qreal scale) {
+    return {qCeil(schematicSize.width() * scale), qCeil(schematicSize.height() * scale)};
+}
+
+Schematic drawSchematic(qreal scale) {
+    QImage canvas(schematicPixels(scale), QImage::Format_ARGB32_Premultiplied);
     canvas.fill(Qt::white);
 
     QFont font(QStringLiteral("Liberation Sans"));
@@ -216,8 +228,7 @@ QImage drawSchematic(int scale, QStringList& crowding) {
     drawCircuit(sheet);
     painter.end();
 
-    crowding = sheet.overlaps();
-    return toGreyPalette(canvas);
+    return {toGreyPalette(canvas), sheet.parts(), sheet.overlaps()};
 }
 
 QImage toGreyPalette(const QImage& picture) {
