@@ -221,6 +221,9 @@ Schematic drawSchematic(qreal scale) {
 
     QFont font(QStringLiteral("Liberation Sans"));
     font.setPixelSize(12);
+    // Light hinting, whatever the desktop's settings: a program scaled for a dense screen would
+    // otherwise turn hinting off and draw other glyphs than pellix-draw does.
+    font.setHintingPreference(QFont::PreferVerticalHinting);
 
     QPainter painter(&canvas);
     painter.scale(scale, scale);
