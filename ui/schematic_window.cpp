@@ -6,6 +6,7 @@
 
 #include <QHelpEvent>
 #include <QPainter>
+#include <QPixmapCache>
 #include <QToolTip>
 #include <algorithm>
 #include <utility>
@@ -30,15 +31,24 @@ void SchematicWindow::setPartToolTip(PartToolTip source) {
     partToolTip = std::move(source);
 }
 
+// Every schematic window shares one drawing per ratio through the pixmap cache, so that opening
+// the window again, which makes a new one, does not draw the circuit again either.
 void SchematicWindow::drawForScreen() {
     const qreal ratio = devicePixelRatioF();
     if (!schematic.isNull() && schematic.devicePixelRatio() == ratio) {
         return;
     }
-    draw::Schematic drawing = draw::drawSchematic(ratio);
-    schematic = QPixmap::fromImage(std::move(drawing.picture));
-    schematic.setDevicePixelRatio(ratio);
-    parts = std::move(drawing.parts);
+    // The areas are the same at every ratio; a cached picture was drawn along with them.
+    static std::vector<draw::PartArea> areas;
+    const QString key = QStringLiteral("pellix-schematic@%1").arg(ratio);
+    if (!QPixmapCache::find(key, &schematic)) {
+        draw::Schematic drawing = draw::drawSchematic(ratio);
+        schematic = QPixmap::fromImage(std::move(drawing.picture));
+        schematic.setDevicePixelRatio(ratio);
+        QPixmapCache::insert(key, schematic);
+        areas = std::move(drawing.parts);
+    }
+    parts = areas;
 }
 
 bool SchematicWindow::event(QEvent* event) {

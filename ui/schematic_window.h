@@ -33,7 +33,7 @@ class SchematicWindow : public QWidget {
     void paintEvent(QPaintEvent* event) override;
 
   private:
-    // Draws the picture afresh unless it is already drawn at the window's ratio.
+    // Takes the picture at the window's ratio, drawing it unless some window already has.
     void drawForScreen();
 
     QPixmap schematic;

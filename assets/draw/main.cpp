@@ -82,7 +82,7 @@ int main(int argc, char* argv[]) {
         }
         const QString name = scale == 1 ? QStringLiteral("schematic/schematic.png")
                                         : QStringLiteral("schematic/schematic@2x.png");
-        ok = save(schematic.picture, root, name, scale) && ok;
+        ok = save(pellix::draw::toGreyPalette(schematic.picture), root, name, scale) && ok;
     }
     return ok ? 0 : 1;
 }

@@ -231,7 +231,7 @@ Schematic drawSchematic(qreal scale) {
     drawCircuit(sheet);
     painter.end();
 
-    return {toGreyPalette(canvas), sheet.parts(), sheet.overlaps()};
+    return {canvas, sheet.parts(), sheet.overlaps()};
 }
 
 QImage toGreyPalette(const QImage& picture) {

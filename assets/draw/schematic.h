@@ -16,7 +16,8 @@ inline constexpr QSize schematicSize{400, 494};
 
 // One drawing of the schematic.
 struct Schematic {
-    // An 8-bit image whose palette holds the 256 greys, entry n being (n, n, n).
+    // Black on white in greys, ready to paint: toGreyPalette turns it into the 8-bit image that
+    // the picture files hold, pixel for pixel the same greys.
     QImage picture;
     // Every component mark of the filter's cells, in 1x pixels; several share a name.
     std::vector<PartArea> parts;
