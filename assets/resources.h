@@ -17,8 +17,9 @@ inline constexpr std::array IconSizes{PELLIX_ICON_SIZES};
 inline constexpr char icon16[] = ":/pellix/icons/pellix-16.png";
 inline constexpr char icon32[] = ":/pellix/icons/pellix-32.png";
 
-// The schematic at 400 by 494 pixels; schematic@2x.png beside it is the same drawing at twice
-// the density, which QPixmap and QImageReader pick by name on a high-density screen.
+// The schematic as pellix-draw draws it at 1x; schematic@2x.png beside it is the same drawing at
+// twice the density, which QPixmap and QImageReader pick by name on a high-density screen. The
+// schematic window draws its own picture for its screen; these are what it must match there.
 inline constexpr char schematic[] = ":/pellix/schematic/schematic.png";
 
 // The window icon with every drawn size, so that none is scaled where another fits.

@@ -568,6 +568,8 @@ MainWindow::~MainWindow() {
 void MainWindow::showSchematic() {
     if (schematic.isNull()) {
         schematic = new SchematicWindow();
+        // Hovering a part in the schematic tells what its value label's tooltip tells.
+        schematic->setPartToolTip([this](const QString& part) { return partToolTip(part); });
     }
     schematic->show();
     schematic->raise();

@@ -1,12 +1,16 @@
 #include "schematic_window.h"
 
 #include "appearance.h"
-#include "assets/resources.h"
+#include "assets/draw/schematic.h"
 #include "keyboard.h"
 #include "twips.h"
 
-#include <QIcon>
+#include <QHelpEvent>
 #include <QPainter>
+#include <QPixmapCache>
+#include <QToolTip>
+#include <algorithm>
+#include <utility>
 
 namespace pellix {
 namespace {
@@ -14,14 +18,6 @@ namespace {
 constexpr auto WindowPosition = twipsToPixels(1845, 600);
 // One pixel wider and higher than the picture, so a strip of background shows right and below.
 constexpr auto ClientSize = twipsSizeToPixels(6015, 7425);
-constexpr QSize PictureSize(400, 494);
-
-// QIcon finds the @2x drawing beside the file on a dense screen and hands out whichever suits
-// the ratio asked for; at a ratio of 1 it is the 400 by 494 picture itself, unscaled.
-QPixmap loadSchematic(qreal devicePixelRatio) {
-    const QIcon icon(QString::fromLatin1(assets::schematic));
-    return icon.pixmap(PictureSize, devicePixelRatio);
-}
 
 } // namespace
 
@@ -30,10 +26,55 @@ SchematicWindow::SchematicWindow(QWidget* parent) : QWidget(parent, Qt::Window) 
                 ClientSize);
     setAttribute(Qt::WA_DeleteOnClose);
     addCloseKeys(*this);
-    schematic = loadSchematic(devicePixelRatioF());
+    drawForScreen();
 }
 
+void SchematicWindow::setPartToolTip(PartToolTip source) {
+    partToolTip = std::move(source);
+}
+
+// Every schematic window shares one drawing per ratio through the pixmap cache, so that opening
+// the window again, which makes a new one, does not draw the circuit again either.
+void SchematicWindow::drawForScreen() {
+    const qreal ratio = devicePixelRatioF();
+    if (!schematic.isNull() && schematic.devicePixelRatio() == ratio) {
+        return;
+    }
+    // The areas are the same at every ratio; a cached picture was drawn along with them.
+    static std::vector<draw::PartArea> areas;
+    const QString key = QStringLiteral("pellix-schematic@%1").arg(ratio);
+    if (!QPixmapCache::find(key, &schematic)) {
+        draw::Schematic drawing = draw::drawSchematic(ratio);
+        schematic = QPixmap::fromImage(std::move(drawing.picture));
+        schematic.setDevicePixelRatio(ratio);
+        QPixmapCache::insert(key, schematic);
+        areas = std::move(drawing.parts);
+    }
+    parts = areas;
+}
+
+bool SchematicWindow::event(QEvent* event) {
+    if (event->type() != QEvent::ToolTip) {
+        return QWidget::event(event);
+    }
+    const auto* help = static_cast<QHelpEvent*>(event);
+    const auto part = std::find_if(parts.begin(), parts.end(), [help](const draw::PartArea& p) {
+        return p.area.contains(help->pos());
+    });
+    if (part == parts.end()) {
+        QToolTip::hideText();
+        event->ignore();
+    } else {
+        QToolTip::showText(help->globalPos(), partToolTip ? partToolTip(part->name) : part->name,
+                           this, part->area);
+    }
+    return true;
+}
+
+// The ratio changes when the window moves to a screen of another density; the repaint that
+// follows draws the picture anew, and every other repaint reuses it.
 void SchematicWindow::paintEvent(QPaintEvent* /*event*/) {
+    drawForScreen();
     QPainter painter(this);
     painter.drawPixmap(QPoint(0, 0), schematic);
 }

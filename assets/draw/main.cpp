@@ -73,17 +73,16 @@ int main(int argc, char* argv[]) {
              ok;
     }
     for (const int scale : {1, 2}) {
-        QStringList crowding;
-        const QImage schematic = pellix::draw::drawSchematic(scale, crowding);
-        if (!crowding.isEmpty()) {
+        const pellix::draw::Schematic schematic = pellix::draw::drawSchematic(scale);
+        if (!schematic.crowding.isEmpty()) {
             complain(QStringLiteral("the schematic's layout crowds at %1x:\n  %2")
                          .arg(scale)
-                         .arg(crowding.join(QStringLiteral("\n  "))));
+                         .arg(schematic.crowding.join(QStringLiteral("\n  "))));
             ok = false;
         }
         const QString name = scale == 1 ? QStringLiteral("schematic/schematic.png")
                                         : QStringLiteral("schematic/schematic@2x.png");
-        ok = save(schematic, root, name, scale) && ok;
+        ok = save(pellix::draw::toGreyPalette(schematic.picture), root, name, scale) && ok;
     }
     return ok ? 0 : 1;
 }

@@ -5,6 +5,7 @@
 #include <QColor>
 #include <QFont>
 #include <QPainter>
+#include <QtMath>
 
 namespace pellix::draw {
 
@@ -48,22 +49,29 @@ QPoint sallenKeyCell(Sheet& sheet, QPoint in, Part series, Part shunt, const Cel
     const int outX = amp.out.x() + outputGap;
     const int minusX = amp.minus.x() - minusStub;
 
-    sheet.part(series, in, junction);
-    sheet.caption(marks.first, {(in.x() + junction.x()) / 2, y + halfBody(series)}, Place::Below);
-    sheet.part(series, junction, plus);
-    sheet.caption(marks.second, {(junction.x() + plus.x()) / 2, y + halfBody(series)},
-                  Place::Below);
+    const QRect first = sheet.part(series, in, junction);
+    sheet.name(marks.first, first,
+               sheet.caption(marks.first, {(in.x() + junction.x()) / 2, y + halfBody(series)},
+                             Place::Below));
+    const QRect second = sheet.part(series, junction, plus);
+    sheet.name(marks.second, second,
+               sheet.caption(marks.second, {(junction.x() + plus.x()) / 2, y + halfBody(series)},
+                             Place::Below));
     sheet.junction(junction);
 
-    sheet.part(shunt, junction, {junction.x(), loop});
-    sheet.caption(marks.up, {junction.x() + halfBody(shunt), y - loopHeight / 2}, Place::Right);
+    const QRect up = sheet.part(shunt, junction, {junction.x(), loop});
+    sheet.name(marks.up, up,
+               sheet.caption(marks.up, {junction.x() + halfBody(shunt), y - loopHeight / 2},
+                             Place::Right));
     sheet.wire({{junction.x(), loop}, {outX, loop}, {outX, y}});
 
     sheet.wire({plus, amp.plus});
-    sheet.part(shunt, plus, {plus.x(), y + groundDrop});
+    const QRect down = sheet.part(shunt, plus, {plus.x(), y + groundDrop});
     sheet.ground({plus.x(), y + groundDrop});
     // A little below the body's middle, clear of the amplifier's lower corner.
-    sheet.caption(marks.down, {plus.x() + halfBody(shunt), y + groundDrop / 2 + 3}, Place::Right);
+    sheet.name(marks.down, down,
+               sheet.caption(marks.down, {plus.x() + halfBody(shunt), y + groundDrop / 2 + 3},
+                             Place::Right));
     sheet.junction(plus);
 
     sheet.wire({amp.minus, {minusX, amp.minus.y()}, {minusX, loop}});
@@ -203,12 +211,19 @@ void drawCircuit(Sheet& sheet) {
 
 } // namespace
 
-QImage drawSchematic(int scale, QStringList& crowding) {
-    QImage canvas(schematicSize * scale, QImage::Format_ARGB32_Premultiplied);
+QSize schematicPixels(qreal scale) {
+    return {qCeil(schematicSize.width() * scale), qCeil(schematicSize.height() * scale)};
+}
+
+Schematic drawSchematic(qreal scale) {
+    QImage canvas(schematicPixels(scale), QImage::Format_ARGB32_Premultiplied);
     canvas.fill(Qt::white);
 
     QFont font(QStringLiteral("Liberation Sans"));
     font.setPixelSize(12);
+    // Light hinting, whatever the desktop's settings: a program scaled for a dense screen would
+    // otherwise turn hinting off and draw other glyphs than pellix-draw does.
+    font.setHintingPreference(QFont::PreferVerticalHinting);
 
     QPainter painter(&canvas);
     painter.scale(scale, scale);
@@ -216,8 +231,7 @@ QImage drawSchematic(int scale, QStringList& crowding) {
     drawCircuit(sheet);
     painter.end();
 
-    crowding = sheet.overlaps();
-    return toGreyPalette(canvas);
+    return {canvas, sheet.parts(), sheet.overlaps()};
 }
 
 QImage toGreyPalette(const QImage& picture) {

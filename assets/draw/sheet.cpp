@@ -81,7 +81,7 @@ void Sheet::terminal(QPoint at) {
     remember(QRectF(at.x() - 3, at.y() - 3, 7, 7), QStringLiteral("terminal"));
 }
 
-void Sheet::part(Part kind, QPoint from, QPoint to) {
+QRect Sheet::part(Part kind, QPoint from, QPoint to) {
     const bool across = from.y() == to.y();
     Q_ASSERT(across || from.x() == to.x());
     // Work along the axis the part lies on: s is the distance along it, t the distance across.
@@ -105,14 +105,15 @@ void Sheet::part(Part kind, QPoint from, QPoint to) {
             QRectF(centre(body.topLeft()), QSizeF(body.width() - 1, body.height() - 1)));
         painter_.restore();
         remember(QRectF(body), QStringLiteral("resistor"));
-    } else {
-        const int p = capacitorPlate / 2;
-        for (const int s : {-half, half}) {
-            line(centre(at(s, -p)), centre(at(s, p)));
-        }
-        remember(QRectF(QRect(at(-half, -p), at(half, p)).normalized()),
-                 QStringLiteral("capacitor"));
+        return body;
     }
+    const int p = capacitorPlate / 2;
+    for (const int s : {-half, half}) {
+        line(centre(at(s, -p)), centre(at(s, p)));
+    }
+    const QRect plates = QRect(at(-half, -p), at(half, p)).normalized();
+    remember(QRectF(plates), QStringLiteral("capacitor"));
+    return plates;
 }
 
 OpAmpPins Sheet::opAmp(QPoint minusAt) {
@@ -151,7 +152,7 @@ void Sheet::ground(QPoint at) {
              QStringLiteral("ground"));
 }
 
-void Sheet::caption(const QString& text, QPoint anchor, Place place, bool underline) {
+QRectF Sheet::caption(const QString& text, QPoint anchor, Place place, bool underline) {
     const QFont& font = underline ? underlined_ : font_;
     const QFontMetricsF metrics(font);
     // The ink relative to the start of the baseline; an underline adds to its foot.
@@ -188,6 +189,11 @@ void Sheet::caption(const QString& text, QPoint anchor, Place place, bool underl
     painter_.drawText(origin, text);
     painter_.restore();
     captions_.push_back({ink.translated(origin), text});
+    return captions_.back().box;
+}
+
+void Sheet::name(const QString& name, QRect body, QRectF caption) {
+    parts_.push_back({name, body.united(caption.toAlignedRect())});
 }
 
 QStringList Sheet::overlaps() const {

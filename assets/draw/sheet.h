@@ -3,12 +3,14 @@
 // Coordinates are whole pixels of the 1x picture, x to the right and y downwards. A stroke at
 // (x, y) runs through the centre of that pixel, so one-pixel lines stay sharp at 1x and two
 // pixels wide and just as sharp when the painter is scaled by 2. Every caption and every part
-// the sheet places is remembered, so that overlaps() can tell whether the layout crowds.
+// the sheet places is remembered, so that overlaps() can tell whether the layout crowds, and
+// every named component, so that parts() can tell which one lies under a point.
 #pragma once
 
 #include <QFont>
 #include <QPainter>
 #include <QPoint>
+#include <QRect>
 #include <QRectF>
 #include <QString>
 #include <QStringList>
@@ -25,6 +27,12 @@ enum class Place {
     Below,      // centred under the point, its highest ink just below it
     Right,      // starting just right of the point, centred on it vertically
     BelowRight, // starting at the point's x, its highest ink just below it
+};
+
+// A component's mark on the sheet: its name and the pixels that its symbol and its caption cover.
+struct PartArea {
+    QString name;
+    QRect area;
 };
 
 // The pins of an operational amplifier drawn by Sheet::opAmp.
@@ -45,15 +53,21 @@ class Sheet {
     // An open circle where a signal enters or leaves the picture.
     void terminal(QPoint at);
     // A resistor or capacitor between two points on one horizontal or vertical line, the body
-    // centred between them and wires from each end to the body.
-    void part(Part kind, QPoint from, QPoint to);
+    // centred between them and wires from each end to the body. Returns the pixels the body
+    // covers.
+    QRect part(Part kind, QPoint from, QPoint to);
     // An amplifier with its inputs on the left (minus above, plus below) and its output at the
     // tip on the right; minusAt is where the minus input's pin meets the triangle.
     OpAmpPins opAmp(QPoint minusAt);
     // A ground symbol hanging from the given point.
     void ground(QPoint at);
-    // A caption placed against an anchor point, optionally underlined.
-    void caption(const QString& text, QPoint anchor, Place place, bool underline = false);
+    // A caption placed against an anchor point, optionally underlined. Returns its ink.
+    QRectF caption(const QString& text, QPoint anchor, Place place, bool underline = false);
+    // Records a component by name: the body of its symbol and the ink of its caption.
+    void name(const QString& name, QRect body, QRectF caption);
+
+    // Every component named so far, in the order named.
+    [[nodiscard]] const std::vector<PartArea>& parts() const { return parts_; }
 
     // Describes every caption that touches another mark or leaves the sheet; empty when the
     // layout is clean.
@@ -84,6 +98,7 @@ class Sheet {
     QFont underlined_;
     std::vector<Mark> ink_;
     std::vector<Mark> captions_;
+    std::vector<PartArea> parts_;
 };
 
 } // namespace pellix::draw

@@ -1,6 +1,7 @@
 // The committed pictures: that they are what pellix-draw draws, that they have the sizes and
 // palettes the windows rely on, and that they reach the program through the resource system.
 
+#include "assets/draw/schematic.h"
 #include "assets/resources.h"
 
 #include <QDir>
@@ -8,6 +9,7 @@
 #include <QGuiApplication>
 #include <QIcon>
 #include <QImage>
+#include <QMap>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
@@ -154,6 +156,31 @@ class AssetsTest : public QObject {
             }
         }
         QVERIFY(differing > 0);
+    }
+
+    // Every component mark of the cells is named once per symbol, inside the picture, and no two
+    // areas share a pixel, so a point names at most one part.
+    void schematicNamesEveryPart() {
+        const std::vector<pellix::draw::PartArea> parts = pellix::draw::drawSchematic(1).parts;
+        QMap<QString, int> expected;
+        for (const char* shared : {"C1", "R1", "C2", "R2"}) {
+            expected[QString::fromLatin1(shared)] = 4;
+        }
+        for (const char* part : {"Ra1", "Rb1", "Rc1", "Rd1", "Ca1", "Cb1", "Cc1", "Cd1", "Ra2",
+                                 "Rb2", "Rc2", "Rd2", "Ca2", "Cb2", "Cc2", "Cd2"}) {
+            expected[QString::fromLatin1(part)] = 1;
+        }
+        QMap<QString, int> found;
+        const QRect picture(QPoint(0, 0), pellix::draw::schematicSize);
+        for (auto part = parts.begin(); part != parts.end(); ++part) {
+            ++found[part->name];
+            QVERIFY2(picture.contains(part->area), qPrintable(part->name));
+            for (auto other = std::next(part); other != parts.end(); ++other) {
+                QVERIFY2(!part->area.intersects(other->area),
+                         qPrintable(part->name + QStringLiteral(" and ") + other->name));
+            }
+        }
+        QCOMPARE(found, expected);
     }
 
     void iconSizesAndColours_data() {

@@ -1,5 +1,6 @@
 // The window's notes on buying the parts: the value labels' tooltips, the echo labels' section
 // notes, the copy menu and the parts list on the clipboard.
+#include "assets/draw/schematic.h"
 #include "main_window.h"
 #include "window_test_fixture.h"
 
@@ -11,6 +12,8 @@
 #include <QLocale>
 #include <QMenu>
 #include <QMimeData>
+#include <QToolTip>
+#include <algorithm>
 #include <memory>
 
 class PartsTest : public QObject {
@@ -160,6 +163,25 @@ class PartsTest : public QObject {
         QCOMPARE(window->partToolTip(QStringLiteral("Ra1")), tip("Etiquette6"));
         QCOMPARE(window->partToolTip(QStringLiteral("C1")), tip("Etiquette5"));
         QCOMPARE(window->partToolTip(QStringLiteral("Cd2")), QStringLiteral("Cd2"));
+    }
+
+    // Hovering Rb1 in the schematic window tells what Rb1's value label tells.
+    void theSchematicShowsTheNotes() {
+        typeUpperCrossover();
+        window->showSchematic();
+        auto* schematic = window->schematicWindow();
+        QVERIFY(schematic != nullptr);
+        QVERIFY(QTest::qWaitForWindowExposed(schematic));
+        const auto parts = pellix::draw::drawSchematic(1).parts;
+        const auto rb1 = std::find_if(parts.begin(), parts.end(), [](const auto& part) {
+            return part.name == QStringLiteral("Rb1");
+        });
+        QVERIFY(rb1 != parts.end());
+        const QPoint at = rb1->area.center();
+        QHelpEvent hover(QEvent::ToolTip, at, schematic->mapToGlobal(at));
+        QApplication::sendEvent(schematic, &hover);
+        QVERIFY(QToolTip::isVisible());
+        QCOMPARE(QToolTip::text(), tip("Etiquette7"));
     }
 
     void theCopyMenu() {

@@ -1,3 +1,4 @@
+#include "assets/draw/schematic.h"
 #include "assets/resources.h"
 #include "main_window.h"
 #include "schematic_window.h"
@@ -7,6 +8,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QToolTip>
+#include <algorithm>
 #include <memory>
 
 class SchematicWindowTest : public QObject {
@@ -99,6 +102,45 @@ class SchematicWindowTest : public QObject {
         QCOMPARE(second->pos(), place);
         QCOMPARE(second->picture().toImage(), picture);
         QCOMPARE(schematicWindows().size(), 1);
+    }
+
+    // The pointer at rest on a part shows what the window's owner says of it, or the part's name
+    // when the owner says nothing; on blank paper the tooltip goes away.
+    void partToolTips_data() {
+        QTest::addColumn<QString>("part");
+        QTest::addColumn<bool>("withSource");
+        QTest::addColumn<QString>("tip");
+        QTest::newRow("from the owner")
+            << QStringLiteral("Ra1") << true << QStringLiteral("tip for Ra1");
+        QTest::newRow("the name alone") << QStringLiteral("C1") << false << QStringLiteral("C1");
+    }
+    void partToolTips() {
+        QFETCH(QString, part);
+        QFETCH(bool, withSource);
+        QFETCH(QString, tip);
+        pellix::SchematicWindow schematic;
+        if (withSource) {
+            schematic.setPartToolTip(
+                [](const QString& name) { return QStringLiteral("tip for ") + name; });
+        }
+        schematic.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&schematic));
+
+        const auto parts = pellix::draw::drawSchematic(1).parts;
+        const auto found = std::find_if(parts.begin(), parts.end(),
+                                        [&part](const auto& p) { return p.name == part; });
+        QVERIFY(found != parts.end());
+        QHelpEvent onPart(QEvent::ToolTip, found->area.center(),
+                          schematic.mapToGlobal(found->area.center()));
+        QApplication::sendEvent(&schematic, &onPart);
+        QVERIFY(QToolTip::isVisible());
+        QCOMPARE(QToolTip::text(), tip);
+
+        const QPoint blank(2, 2);
+        QHelpEvent onPaper(QEvent::ToolTip, blank, schematic.mapToGlobal(blank));
+        QApplication::sendEvent(&schematic, &onPaper);
+        QVERIFY(!onPaper.isAccepted());
+        QTRY_VERIFY(!QToolTip::isVisible());
     }
 
     void typingStillUpdatesWhileItIsOpen() {
