@@ -13,7 +13,7 @@ namespace crossover {
 
 struct SectionCaptions {
     std::string echo;
-    std::array<std::string, 4> outputs; // a, b, c, d
+    std::array<std::string, OutputsPerSection> outputs; // a, b, c, d
 
     friend bool operator==(const SectionCaptions&, const SectionCaptions&) = default;
 };
@@ -33,9 +33,8 @@ struct SectionDesign {
 [[nodiscard]] float heldComponent(SectionId section, std::string_view componentText);
 
 // What FrequencyEdited computes; nothing when the section shows zeros instead.
-[[nodiscard]] std::optional<SectionDesign> designSection(SectionId section,
-                                                         std::string_view componentText,
-                                                         std::string_view frequencyText);
+[[nodiscard]] std::optional<SectionDesign>
+designSection(SectionId section, std::string_view componentText, std::string_view frequencyText);
 
 // The component box changed: its value as the section holds it, and zero for the four results.
 [[nodiscard]] SectionCaptions componentEdited(SectionId section, std::string_view componentText,

@@ -1,10 +1,13 @@
 #include "appearance.h"
 #include "main_window.h"
+#include "no_display.h"
 
 #include <QApplication>
 
 int main(int argc, char* argv[]) {
+    pellix::NoDisplayGuard displayGuard;
     QApplication application(argc, argv);
+    displayGuard.opened();
     pellix::configureApplication(application);
     pellix::MainWindow window;
     window.show();

@@ -30,7 +30,7 @@ class MainWindow : public QWidget {
   private:
     void createControls();
     void connectSections();
-    void setTabOrder();
+    void setFocusOrder();
 
     QPointer<SchematicWindow> schematic; // deletes itself when the user closes it
 };
