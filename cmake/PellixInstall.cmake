@@ -52,6 +52,11 @@ set(PELLIX_APPSTREAM_ID invalid.pellix.pellix)
 # (qt_standard_project_setup would give it $ORIGIN/../lib, which Debian packages should not carry).
 set_property(TARGET pellix PROPERTY INSTALL_RPATH "")
 install(TARGETS pellix RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+# The compilers' identification strings in .comment serve nobody on a user's system; a Debian
+# package's binaries go without them.
+install(CODE "execute_process(COMMAND \"${CMAKE_OBJCOPY}\" --remove-section=.comment
+    \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_BINDIR}/pellix\"
+    COMMAND_ERROR_IS_FATAL ANY)")
 
 # The desktop entry keeps the name the program gives Qt as its desktop file name, so the task bar
 # matches the running window to the menu entry.
