@@ -13,7 +13,7 @@ namespace crossover {
 
 struct SectionCaptions {
     std::string echo;
-    std::array<std::string, 4> outputs; // a, b, c, d
+    std::array<std::string, OutputsPerSection> outputs; // a, b, c, d
 
     friend bool operator==(const SectionCaptions&, const SectionCaptions&) = default;
 };

@@ -4,6 +4,7 @@
 #include "calc/value_format.h"
 
 #include <array>
+#include <cstddef>
 #include <string_view>
 
 namespace crossover {
@@ -31,6 +32,9 @@ struct OutputLabel {
     OutputValue value;
 };
 
+// Every section has four cells' worth of outputs: a, b, c and d.
+inline constexpr std::size_t OutputsPerSection = 4;
+
 struct FilterSection {
     SectionId id;
     std::string_view frequencyBox;
@@ -38,7 +42,7 @@ struct FilterSection {
     ComponentKind kind;
     ValidityTest test;
     std::string_view echoLabel;
-    std::array<OutputLabel, 4> outputs; // a, b, c, d
+    std::array<OutputLabel, OutputsPerSection> outputs; // a, b, c, d
 
     [[nodiscard]] constexpr DisplayPattern echoPattern() const {
         return kind == ComponentKind::CapacitorChosen ? CapacitorPattern : ResistorPattern;
@@ -51,7 +55,7 @@ struct FilterSection {
 // In a high-pass cell Ra (capacitor junction to output) takes the unit value and Rb
 // (non-inverting input to ground) the doubled one; in a low-pass cell Ca (resistor junction to
 // output) takes the doubled value and Cb (non-inverting input to ground) the unit one.
-inline constexpr std::array<FilterSection, 4> SectionTable{{
+inline constexpr auto SectionTable = std::to_array<FilterSection>({
     {SectionId::HighPass,
      "Texte5",
      "Texte1",
@@ -92,7 +96,7 @@ inline constexpr std::array<FilterSection, 4> SectionTable{{
        {"Etiquette43", OutputValue::Unit},
        {"Etiquette44", OutputValue::Doubled},
        {"Etiquette45", OutputValue::Unit}}}},
-}};
+});
 
 [[nodiscard]] constexpr const FilterSection& sectionOf(SectionId id) {
     for (const auto& section : SectionTable) {

@@ -4,7 +4,7 @@
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME pellix)
 set(CPACK_PACKAGE_VENDOR "Pellix developers")
-set(CPACK_PACKAGE_CONTACT "Pellix developers")
+set(CPACK_PACKAGE_CONTACT "${PELLIX_MAINTAINER}")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "${PROJECT_DESCRIPTION}")
 set(CPACK_PACKAGE_DESCRIPTION [[
 Pellix calculates the active filter of a three-way Linkwitz-Riley

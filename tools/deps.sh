@@ -9,8 +9,8 @@ set -euo pipefail
 what=${1:-test}
 run_packages=(cmake ninja-build g++ qt6-base-dev libfontconfig-dev qt6-qpa-plugins fonts-liberation)
 # dpkg-shlibdeps (dpkg-dev) finds the package's library dependencies; CPack finds the ELF files
-# for it with file.
-package_packages=(dpkg-dev file)
+# for it with file. lintian and hardening-check (devscripts) check the package that comes out.
+package_packages=(dpkg-dev file lintian devscripts)
 # The readability test switches Qt's accessibility on through its private headers; the real-window
 # tests want a dark GTK scheme, a German keyboard layout and the German locale.
 test_packages=(googletest libgtest-dev libbenchmark-dev clang libclang-rt-14-dev

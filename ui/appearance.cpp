@@ -1,6 +1,7 @@
 #include "appearance.h"
 
 #include "assets/resources.h"
+#include "pellix/version.h"
 
 #include <QApplication>
 #include <QWidget>
@@ -48,7 +49,7 @@ void setUpWindow(QWidget& window, const QString& name, const QString& title, QPo
 
 void configureApplication(QApplication& application) {
     QApplication::setApplicationName(QStringLiteral("Pellix"));
-    QApplication::setApplicationVersion(QStringLiteral("5.0"));
+    QApplication::setApplicationVersion(QString::fromLatin1(version::Text));
     QApplication::setDesktopFileName(QStringLiteral("pellix"));
     installFontSubstitutes();
     application.setWindowIcon(assets::windowIcon());

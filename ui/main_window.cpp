@@ -2,6 +2,7 @@
 
 #include "accessibility.h"
 #include "appearance.h"
+#include "byte_view.h"
 #include "calc/section_calculator.h"
 #include "contrast.h"
 #include "focus_ring.h"
@@ -83,7 +84,7 @@ struct HeadingRow {
 };
 
 // Headings size themselves to their text; the two long instruction lines wrap.
-constexpr std::array<HeadingRow, 5> Headings{{
+constexpr auto Headings = std::to_array<HeadingRow>({
     {"Etiquette46",
      "Morlaven Audio Active Filter",
      {120, 120, 3705, 375},
@@ -109,7 +110,7 @@ constexpr std::array<HeadingRow, 5> Headings{{
      {120, 4200, 2925, 240},
      HeadingKind::Instruction,
      false},
-}};
+});
 
 enum class BoxFont { Control, WindowDefault };
 
@@ -125,7 +126,7 @@ struct InputRow {
 
 // The component boxes come first, then the frequency boxes. Their caption labels all keep the
 // palette's window text.
-constexpr std::array<InputRow, 8> Inputs{{
+constexpr auto Inputs = std::to_array<InputRow>({
     {"Texte1",
      {1560, 2160, 975, 360},
      colours::DarkTeal,
@@ -182,7 +183,7 @@ constexpr std::array<InputRow, 8> Inputs{{
      "Etiquette28",
      "LowPass (Hz)=",
      {120, 6000, 2175, 375}},
-}};
+});
 
 struct ResultRow {
     int y;
@@ -198,7 +199,7 @@ constexpr int ResultValueWidth = 1455;
 constexpr int ResultHeight = 300;
 
 // Top to bottom in the schematic's section order: HighPass, MidLowPass, MidHighPass, LowPass.
-constexpr std::array<ResultRow, 20> Results{{
+constexpr auto Results = std::to_array<ResultRow>({
     {120, "Etiquette2", "C1 (nF)=", "Etiquette5"},
     {480, "Etiquette3", "Ra1 (ohms)=", "Etiquette6"},
     {840, "Etiquette4", "Rb1 (ohms)=", "Etiquette7"},
@@ -219,7 +220,7 @@ constexpr std::array<ResultRow, 20> Results{{
     {6600, "Etiquette25", "Cb2 (nF)=", "Etiquette43"},
     {6960, "Etiquette26", "Cc2 (nF)=", "Etiquette44"},
     {7320, "Etiquette27", "Cd2 (nF)=", "Etiquette45"},
-}};
+});
 
 struct ButtonRow {
     const char* name;
@@ -231,9 +232,9 @@ constexpr ButtonRow ExitButton{"Command1", "Exit", {120, 6840, 5295, 495}};
 constexpr ButtonRow SchematicButton{"Command2", "Open Schematic", {3480, 5400, 1935, 975}};
 
 // Tab walks the component boxes, Exit, the frequency boxes, Open Schematic, and round again.
-constexpr std::array<const char*, 10> FocusOrder{"Texte1",   "Texte2",  "Texte3", "Texte4",
-                                                 "Command1", "Texte5",  "Texte6", "Texte7",
-                                                 "Texte8",   "Command2"};
+constexpr auto FocusOrder =
+    std::to_array<const char*>({"Texte1", "Texte2", "Texte3", "Texte4", "Command1", "Texte5",
+                                "Texte6", "Texte7", "Texte8", "Command2"});
 
 QLabel* addLabel(QWidget* window, const char* name, const char* caption, const QRect& geometry,
                  const LabelLook& look) {
@@ -300,10 +301,6 @@ QLocale notesLocale() {
     return locale;
 }
 
-std::string_view view(const QByteArray& bytes) {
-    return {bytes.constData(), static_cast<std::size_t>(bytes.size())};
-}
-
 // The part a caption names: "Ra1 (ohms)=" names Ra1, "HighPass (Hz)=" the HighPass section.
 QString nameInCaption(const char* caption) {
     const QString text = QString::fromUtf8(caption);
@@ -344,9 +341,9 @@ struct MainWindow::SectionView {
     const crossover::FilterSection* section;
     QLineEdit* component;
     QLineEdit* frequency;
-    std::array<QLabel*, 5> labels;
-    std::array<PartOnLabel, 5> parts;               // name, quantity and what the label shows
-    std::optional<crossover::SectionDesign> design; // while the labels show results
+    std::array<QLabel*, LabelsPerSection> labels;
+    std::array<PartOnLabel, LabelsPerSection> parts; // name, quantity and what the label shows
+    std::optional<crossover::SectionDesign> design;  // while the labels show results
 
     void show(const crossover::SectionCaptions& captions, const crossover::SectionDesign& values) {
         showResult(*labels[Echo], QString::fromStdString(captions.echo));
@@ -370,7 +367,7 @@ MainWindow::MainWindow(QWidget* parent) : QWidget(parent) {
 
     createControls();
     connectSections();
-    setTabOrder();
+    setFocusOrder();
     findChild<QLineEdit*>(QStringLiteral("Texte1"))->setFocus();
     keepCaptionsReadable(*this);
     describeComponentBoxes(*this);
@@ -588,7 +585,7 @@ void MainWindow::closeEvent(QCloseEvent* event) {
     event->accept();
 }
 
-void MainWindow::setTabOrder() {
+void MainWindow::setFocusOrder() {
     QWidget* previous = nullptr;
     for (const char* name : FocusOrder) {
         auto* control = findChild<QWidget*>(QString::fromUtf8(name), Qt::FindDirectChildrenOnly);

@@ -48,7 +48,7 @@ class MainWindow : public QWidget {
 
     void createControls();
     void connectSections();
-    void setTabOrder();
+    void setFocusOrder();
     void sectionChanged(SectionView& sectionView, bool frequencyChanged);
     void refreshEchoNote(const SectionView& sectionView, const QLocale& locale);
     [[nodiscard]] SectionView& partnerOf(const SectionView& sectionView);

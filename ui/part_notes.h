@@ -43,11 +43,14 @@ struct PartOnLabel {
                                   const std::optional<crossover::SectionDesign>& partner,
                                   const QLocale& locale);
 
+// The labels of a section: the echo label of the chosen component, then a, b, c and d.
+inline constexpr std::size_t LabelsPerSection = crossover::OutputsPerSection + 1;
+
 // A section with results, as the parts list takes it.
 struct ListedSection {
     QString name; // "HighPass"
     crossover::SectionDesign design;
-    std::array<PartOnLabel, 5> parts; // the chosen component, then a, b, c and d
+    std::array<PartOnLabel, LabelsPerSection> parts; // the chosen component, then a, b, c and d
 };
 
 struct PartsList {

@@ -15,7 +15,7 @@ struct Ink {
     QRgb colour;
 };
 
-constexpr std::array<Ink, 16> inks{{
+constexpr auto inks = std::to_array<Ink>({
     {'.', qRgba(0, 0, 0, 0)},   // transparent
     {'k', qRgb(0, 0, 0)},       // black
     {'r', qRgb(128, 0, 0)},     // maroon
@@ -32,7 +32,7 @@ constexpr std::array<Ink, 16> inks{{
     {'B', qRgb(0, 0, 255)},     // blue
     {'A', qRgb(0, 255, 255)},   // aqua
     {'w', qRgb(255, 255, 255)}, // white
-}};
+});
 
 // One character a pixel, keyed as in inks.
 // clang-format off

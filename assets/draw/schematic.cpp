@@ -28,8 +28,6 @@ constexpr int outputGap = 8;     // from the tip to the output column
 constexpr int loopHeight = 32;   // from the signal line up to the output loop
 constexpr int groundDrop = 32;   // from the signal line down to the ground symbol
 constexpr int minusStub = 5;     // the minus pin's length before it turns up to the loop
-constexpr int cellWidth =
-    2 * seriesLength + amplifierGap + Sheet::opAmpWidth + outputGap; // in to out
 
 // Half the thickness of a part's body, across the wire it sits on.
 int halfBody(Part kind) {

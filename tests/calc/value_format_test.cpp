@@ -63,9 +63,9 @@ INSTANTIATE_TEST_SUITE_P(
                       ReadCase{"1e-999", 0.0}, ReadCase{"-1e-999", -0.0}, ReadCase{"0e999", 0.0},
                       ReadCase{"0.000e99999999999999999999", 0.0},
                       ReadCase{"1e99999999999999999999", Infinity},
-                      ReadCase{"1" + std::string(400, '0'), Infinity},
-                      ReadCase{"0." + std::string(400, '0') + "1", 0.0},
-                      ReadCase{"0." + std::string(400, '0') + "1e800", Infinity},
+                      ReadCase{std::string("1").append(400, '0'), Infinity},
+                      ReadCase{std::string("0.").append(400, '0').append("1"), 0.0},
+                      ReadCase{std::string("0.").append(400, '0').append("1e800"), Infinity},
                       ReadCase{"0.0001e310", 1e306}));
 
 TEST(ReadNumber, LongTextsReadAsTheirLeadingNumber) {
@@ -103,7 +103,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(DisplayValue, RoundsToTheNearestFloatWithinRange) {
     EXPECT_EQ(crossover::toDisplayValue(4.7), 4.7F);
     EXPECT_EQ(crossover::toDisplayValue(-1e-50), -0.0F);
-    const double floatMax = std::numeric_limits<float>::max();
+    const auto floatMax = static_cast<double>(std::numeric_limits<float>::max());
     EXPECT_EQ(crossover::toDisplayValue(floatMax), std::numeric_limits<float>::max());
     EXPECT_EQ(crossover::toDisplayValue(-floatMax), -std::numeric_limits<float>::max());
     // Just under FLT_MAX plus half an ulp still rounds down to FLT_MAX; from there on it is gone.

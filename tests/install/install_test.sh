@@ -25,7 +25,8 @@ found=(share/metainfo/*.metainfo.xml)
 [ ${#found[@]} = 1 ] || fail "${#found[@]} AppStream files in share/metainfo, not one"
 metainfo=${found[0]}
 entry=share/applications/pellix.desktop
-expected=(bin/pellix "$entry" "$metainfo")
+expected=(bin/pellix "$entry" "$metainfo" share/man/man1/pellix.1.gz
+    share/doc/pellix/changelog.gz share/doc/pellix/copyright)
 for size in "${sizes[@]}"; do
     expected+=("share/icons/hicolor/${size}x${size}/apps/pellix.png")
 done

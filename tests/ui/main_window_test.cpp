@@ -1,5 +1,6 @@
 #include "calc/section_calculator.h"
 #include "main_window.h"
+#include "pellix/version.h"
 #include "window_test_fixture.h"
 
 #include <QAccessible>
@@ -71,24 +72,15 @@ class MainWindowTest : public QObject {
     std::unique_ptr<pellix::MainWindow> window;
 
     template <typename T = QWidget> T* control(const char* name) const {
-        auto* found = window->findChild<T*>(QString::fromLatin1(name));
-        if (found == nullptr) {
-            qFatal("no control %s", name);
-        }
-        return found;
+        return pellix::testing::childNamed<T>(*window, name);
     }
     QLineEdit* box(const char* name) const { return control<QLineEdit>(name); }
     QString caption(const char* name) const { return control<QLabel>(name)->text(); }
 
     // The five captions of a section as the window shows them.
     crossover::SectionCaptions shown(SectionId id) const {
-        const auto& section = crossover::sectionOf(id);
-        crossover::SectionCaptions captions;
-        captions.echo = caption(section.echoLabel.data()).toStdString();
-        for (std::size_t i = 0; i < 4; ++i) {
-            captions.outputs[i] = caption(section.outputs[i].label.data()).toStdString();
-        }
-        return captions;
+        return pellix::testing::shownCaptions(
+            pellix::testing::findSection(*window, crossover::sectionOf(id)));
     }
 
     static void typeInto(QLineEdit* target, const QString& keys) {
@@ -111,6 +103,11 @@ class MainWindowTest : public QObject {
     void theWindow() {
         QCOMPARE(window->objectName(), QStringLiteral("Feuille1"));
         QCOMPARE(window->windowTitle(), QStringLiteral("Pellix v5.0"));
+        // The title is fixed text; it must follow the project's version when that moves on.
+        QVERIFY2(
+            window->windowTitle().endsWith(
+                QStringLiteral(" v%1.%2").arg(pellix::version::Major).arg(pellix::version::Minor)),
+            "the title's version is not the project's major.minor version");
         QCOMPARE(window->size(), QSize(595, 519));
         QCOMPARE(window->pos(), QPoint(44, 40));
         QCOMPARE(window->palette().color(QPalette::Window), Teal);

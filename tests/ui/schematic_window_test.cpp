@@ -151,12 +151,15 @@ class SchematicWindowTest : public QObject {
         QTest::keyClicks(highPass, QStringLiteral("500"));
         QCOMPARE(window->findChild<QLabel*>(QStringLiteral("Etiquette6"))->text(),
                  QStringLiteral("22507.908"));
-        QVERIFY(window->schematicWindow()->isVisible());
+        auto* schematic = window->schematicWindow();
+        QVERIFY(schematic != nullptr);
+        QVERIFY(schematic->isVisible());
     }
 
     void exitClosesBothAndEndsTheProgram() {
         openSchematic();
         QPointer<pellix::SchematicWindow> schematic = window->schematicWindow();
+        QVERIFY(!schematic.isNull());
         QSignalSpy aboutToQuit(QCoreApplication::instance(), &QCoreApplication::aboutToQuit);
         // Click Exit from inside the running event loop; exec() must return at once.
         QTimer::singleShot(0, this,
@@ -175,7 +178,9 @@ class SchematicWindowTest : public QObject {
         QCOMPARE(aboutToQuit.count(), 1);
         QVERIFY(!window->isVisible());
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        QVERIFY(schematic.isNull() || !schematic->isVisible());
+        if (const auto* stillThere = schematic.data(); stillThere != nullptr) {
+            QVERIFY(!stillThere->isVisible());
+        }
     }
 
     void closingTheMainWindowTakesTheSchematicWithIt() {

@@ -4,6 +4,7 @@
 //
 // PELLIX_SOAK_EDITS sets the number of edits (100000 by default) and PELLIX_SOAK_SEED the seed
 // (a random one by default); the seed is printed so that a failing run can be repeated.
+#include "byte_view.h"
 #include "calc/section_calculator.h"
 #include "main_window.h"
 #include "window_test_fixture.h"
@@ -28,21 +29,12 @@ std::uint64_t environmentNumber(const char* name, std::uint64_t fallback) {
     return ok ? value : fallback;
 }
 
-std::string_view view(const QByteArray& bytes) {
-    return {bytes.constData(), static_cast<std::size_t>(bytes.size())};
-}
-
 } // namespace
 
 class SoakTest : public QObject {
     Q_OBJECT
 
-    struct Section {
-        const crossover::FilterSection* row;
-        QLineEdit* component;
-        QLineEdit* frequency;
-        QLabel* echo;
-        std::array<QLabel*, 4> outputs;
+    struct Section : pellix::testing::SectionWidgets {
         LastChange last = LastChange::Nothing;
     };
 
@@ -115,14 +107,11 @@ class SoakTest : public QObject {
         const QByteArray point = separator.toUtf8();
         const auto expected =
             section.last == LastChange::Component
-                ? crossover::componentEdited(section.row->id, view(component), view(point))
-                : crossover::frequencyEdited(section.row->id, view(component), view(frequency),
-                                             view(point));
-        bool same = section.echo->text().toStdString() == expected.echo;
-        for (std::size_t i = 0; i < 4; ++i) {
-            same = same && section.outputs[i]->text().toStdString() == expected.outputs[i];
-        }
-        return same;
+                ? crossover::componentEdited(section.row->id, pellix::view(component),
+                                             pellix::view(point))
+                : crossover::frequencyEdited(section.row->id, pellix::view(component),
+                                             pellix::view(frequency), pellix::view(point));
+        return pellix::testing::shownCaptions(section) == expected;
     }
 
   private slots:
@@ -137,20 +126,9 @@ class SoakTest : public QObject {
         auto window = std::make_unique<pellix::MainWindow>();
         window->show();
         QVERIFY(QTest::qWaitForWindowExposed(window.get()));
-        auto find = [&window]<typename T>(std::string_view name, T*) {
-            return window->findChild<T*>(QString::fromUtf8(name.data(), qsizetype(name.size())));
-        };
         std::vector<Section> sections;
         for (const auto& row : crossover::SectionTable) {
-            Section section{&row,
-                            find(row.componentBox, static_cast<QLineEdit*>(nullptr)),
-                            find(row.frequencyBox, static_cast<QLineEdit*>(nullptr)),
-                            find(row.echoLabel, static_cast<QLabel*>(nullptr)),
-                            {}};
-            for (std::size_t i = 0; i < 4; ++i) {
-                section.outputs[i] = find(row.outputs[i].label, static_cast<QLabel*>(nullptr));
-            }
-            sections.push_back(section);
+            sections.push_back(Section{pellix::testing::findSection(*window, row)});
         }
         auto* openSchematic = window->findChild<QPushButton*>(QStringLiteral("Command2"));
         const QString separator = QLocale().decimalPoint();

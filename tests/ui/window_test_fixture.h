@@ -1,17 +1,65 @@
 // Shared set-up for the window tests: a QApplication on the offscreen platform, configured as the
-// program configures it, that fails a test instead of hanging when a modal window shows up.
+// program configures it, that fails a test instead of hanging when a modal window shows up; and
+// the widgets of a section, found by the names the section table gives them.
 #pragma once
 
 #include "appearance.h"
+#include "calc/section_calculator.h"
 
 #include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
 #include <QTest>
 #include <QTimer>
+#include <array>
 #include <cstdlib>
+#include <string_view>
 
 namespace pellix::testing {
 
-// Runs a Qt Test object with the offscreen platform forced before the application exists.
+// A section's two boxes and five value labels in a main window.
+struct SectionWidgets {
+    const crossover::FilterSection* row;
+    QLineEdit* component;
+    QLineEdit* frequency;
+    QLabel* echo;
+    std::array<QLabel*, crossover::OutputsPerSection> outputs;
+};
+
+// The named child of the window; a missing one ends the test run, naming it.
+template <typename Control> Control* childNamed(const QWidget& window, std::string_view name) {
+    const auto qName = QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size()));
+    auto* found = window.findChild<Control*>(qName);
+    if (found == nullptr) {
+        qFatal("no control %s", qPrintable(qName));
+    }
+    return found;
+}
+
+inline SectionWidgets findSection(const QWidget& window, const crossover::FilterSection& row) {
+    SectionWidgets widgets{&row,
+                           childNamed<QLineEdit>(window, row.componentBox),
+                           childNamed<QLineEdit>(window, row.frequencyBox),
+                           childNamed<QLabel>(window, row.echoLabel),
+                           {}};
+    for (std::size_t i = 0; i < row.outputs.size(); ++i) {
+        widgets.outputs[i] = childNamed<QLabel>(window, row.outputs[i].label);
+    }
+    return widgets;
+}
+
+// The five captions of a section as the window shows them.
+inline crossover::SectionCaptions shownCaptions(const SectionWidgets& widgets) {
+    crossover::SectionCaptions captions;
+    captions.echo = widgets.echo->text().toStdString();
+    for (std::size_t i = 0; i < widgets.outputs.size(); ++i) {
+        captions.outputs[i] = widgets.outputs[i]->text().toStdString();
+    }
+    return captions;
+}
+
+// Runs a Qt Test object with the offscreen platform forced before the application exists, the
+// one place the window tests choose their platform.
 template <typename TestObject> int runUiTest(int argc, char* argv[]) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication application(argc, argv);
