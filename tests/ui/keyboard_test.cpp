@@ -19,11 +19,7 @@ class KeyboardTest : public QObject {
     std::unique_ptr<pellix::MainWindow> window;
 
     template <typename T = QWidget> T* control(const char* name) const {
-        auto* found = window->findChild<T*>(QString::fromLatin1(name));
-        if (found == nullptr) {
-            qFatal("no control %s", name);
-        }
-        return found;
+        return pellix::testing::childNamed<T>(*window, name);
     }
 
     pellix::SchematicWindow* openSchematic() const {
@@ -50,12 +46,7 @@ class KeyboardTest : public QObject {
     }
 
   private slots:
-    void init() {
-        window = std::make_unique<pellix::MainWindow>();
-        window->show();
-        QApplication::setActiveWindow(window.get());
-        QVERIFY(QTest::qWaitForWindowActive(window.get()));
-    }
+    void init() { window = pellix::testing::openMainWindow(); }
     void cleanup() {
         window.reset();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);

@@ -89,12 +89,7 @@ class MainWindowTest : public QObject {
     }
 
   private slots:
-    void init() {
-        window = std::make_unique<pellix::MainWindow>();
-        window->show();
-        QApplication::setActiveWindow(window.get());
-        QVERIFY(QTest::qWaitForWindowActive(window.get()));
-    }
+    void init() { window = pellix::testing::openMainWindow(); }
     void cleanup() {
         window.reset();
         QLocale::setDefault(QLocale::c());

@@ -22,11 +22,7 @@ class PartsTest : public QObject {
     std::unique_ptr<pellix::MainWindow> window;
 
     template <typename T = QWidget> T* control(const char* name) const {
-        auto* found = window->findChild<T*>(QString::fromLatin1(name));
-        if (found == nullptr) {
-            qFatal("no control %s", name);
-        }
-        return found;
+        return pellix::testing::childNamed<T>(*window, name);
     }
     QString tip(const char* label) const { return control<QLabel>(label)->toolTip(); }
     void type(const char* box, const QString& text) const {
@@ -65,9 +61,7 @@ class PartsTest : public QObject {
   private slots:
     void init() {
         QLocale::setDefault(QLocale::c());
-        window = std::make_unique<pellix::MainWindow>();
-        window->show();
-        QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+        window = pellix::testing::openMainWindow();
     }
     void cleanup() {
         window.reset();

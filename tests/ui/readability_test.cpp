@@ -41,11 +41,7 @@ class ReadabilityTest : public QObject {
     QPalette original;
 
     template <typename T = QWidget> T* control(const char* name) const {
-        auto* found = window->findChild<T*>(QString::fromLatin1(name));
-        if (found == nullptr) {
-            qFatal("no control %s", name);
-        }
-        return found;
+        return pellix::testing::childNamed<T>(*window, name);
     }
 
     // The labels drawn on light teal: the eight box captions and the twenty row captions.
@@ -72,12 +68,7 @@ class ReadabilityTest : public QObject {
 
   private slots:
     void initTestCase() { original = QApplication::palette(); }
-    void init() {
-        window = std::make_unique<pellix::MainWindow>();
-        window->show();
-        QApplication::setActiveWindow(window.get());
-        QVERIFY(QTest::qWaitForWindowActive(window.get()));
-    }
+    void init() { window = pellix::testing::openMainWindow(); }
     void cleanup() {
         window.reset();
         QApplication::setPalette(original);

@@ -33,11 +33,7 @@ class SchematicWindowTest : public QObject {
     }
 
   private slots:
-    void init() {
-        window = std::make_unique<pellix::MainWindow>();
-        window->show();
-        QVERIFY(QTest::qWaitForWindowExposed(window.get()));
-    }
+    void init() { window = pellix::testing::openMainWindow(); }
     void cleanup() {
         window.reset();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);

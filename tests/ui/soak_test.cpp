@@ -123,9 +123,7 @@ class SoakTest : public QObject {
               static_cast<unsigned long long>(seed));
         random.seed(seed);
 
-        auto window = std::make_unique<pellix::MainWindow>();
-        window->show();
-        QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+        const auto window = pellix::testing::openMainWindow();
         std::vector<Section> sections;
         for (const auto& row : crossover::SectionTable) {
             sections.push_back(Section{pellix::testing::findSection(*window, row)});

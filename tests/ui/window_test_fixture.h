@@ -5,6 +5,7 @@
 
 #include "appearance.h"
 #include "calc/section_calculator.h"
+#include "main_window.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -13,6 +14,7 @@
 #include <QTimer>
 #include <array>
 #include <cstdlib>
+#include <memory>
 #include <string_view>
 
 namespace pellix::testing {
@@ -34,6 +36,17 @@ template <typename Control> Control* childNamed(const QWidget& window, std::stri
         qFatal("no control %s", qPrintable(qName));
     }
     return found;
+}
+
+// A main window, shown and active as the program shows it, for a test to type into.
+inline std::unique_ptr<MainWindow> openMainWindow() {
+    auto window = std::make_unique<MainWindow>();
+    window->show();
+    QApplication::setActiveWindow(window.get());
+    if (!QTest::qWaitForWindowActive(window.get())) {
+        qFatal("the main window never became active");
+    }
+    return window;
 }
 
 inline SectionWidgets findSection(const QWidget& window, const crossover::FilterSection& row) {
