@@ -8,29 +8,10 @@ pellix=$1
 shots=${2:-$(mktemp -d)}
 mkdir -p "$shots"
 work=$(mktemp -d)
-pids=()
-cleanup() {
-    for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
-    rm -rf "$work"
-}
-trap cleanup EXIT
-fail() { echo "FAIL: $*" >&2; exit 1; }
-
-# Xvfb picks a free display and writes its number to the given descriptor.
-screen_width=1024
-exec {displayfd}<> <(:)
-Xvfb -displayfd "$displayfd" -screen 0 "${screen_width}x768x24" -nolisten tcp >"$work/xvfb.log" 2>&1 &
-pids+=($!)
-read -r -t 10 -u "$displayfd" number || fail "Xvfb did not start"
-export DISPLAY=":$number"
-unset QT_QPA_PLATFORM
-
-"$pellix" >"$work/pellix.log" 2>&1 &
-pellix_pid=$!
-pids+=("$pellix_pid")
-window=$(timeout 20 xdotool search --sync --name '^Pellix v5\.0$' | head -n 1) ||
-    fail "the main window did not appear"
-sleep 0.5
+# shellcheck source=xvfb_session.sh
+source "$(dirname "$0")/xvfb_session.sh"
+start_xvfb
+start_pellix
 
 [ "$(xdotool getwindowname "$window")" = "Pellix v5.0" ] || fail "wrong title"
 # Reads a window's client geometry into width, height, left and top.

@@ -8,10 +8,12 @@ cleanup() {
 trap cleanup EXIT
 fail() { echo "FAIL: $*" >&2; exit 1; }
 
+screen_width=1024
+
 start_xvfb() {
     # Xvfb picks a free display and writes its number to the given descriptor.
     exec {displayfd}<> <(:)
-    Xvfb -displayfd "$displayfd" -screen 0 1024x768x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
+    Xvfb -displayfd "$displayfd" -screen 0 "${screen_width}x768x24" -nolisten tcp >"$work/xvfb.log" 2>&1 &
     pids+=($!)
     read -r -t 10 -u "$displayfd" number || fail "Xvfb did not start"
     export DISPLAY=":$number"
