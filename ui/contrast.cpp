@@ -36,12 +36,11 @@ constexpr std::array<QPalette::ColorGroup, 3> ColourGroups{QPalette::Active, QPa
 // unset where the colour it would inherit reads well, black where it does not.
 class CaptionGuard : public QObject {
   public:
+    // The window hears of every change of the desktop's palette, the application's and the
+    // labels' own alike (ApplicationPaletteChange reaches every widget), and of its own.
     CaptionGuard(QWidget& watchedWindow, QList<QPointer<QLabel>> readableCaptions)
         : QObject(&watchedWindow), window(watchedWindow), captions(std::move(readableCaptions)) {
         window.installEventFilter(this);
-        for (const QPointer<QLabel>& caption : std::as_const(captions)) {
-            caption->installEventFilter(this);
-        }
         update();
     }
 
@@ -56,11 +55,17 @@ class CaptionGuard : public QObject {
 
   private:
     void update() {
+        // A caption's new palette reaches the window's filter again as a change of its own.
+        if (updating) {
+            return;
+        }
+        updating = true;
         for (const QPointer<QLabel>& caption : std::as_const(captions)) {
             if (!caption.isNull()) {
                 update(*caption, window.palette());
             }
         }
+        updating = false;
     }
 
     // The text colour a caption shows when it sets none: the window's, where the window sets
@@ -108,6 +113,7 @@ class CaptionGuard : public QObject {
 
     QWidget& window;
     QList<QPointer<QLabel>> captions;
+    bool updating = false;
 };
 
 } // namespace
