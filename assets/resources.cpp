@@ -57,4 +57,12 @@ QIcon windowIcon() {
     return QIcon(new DrawnSizesEngine);
 }
 
+QIcon titleBarIcon() {
+    QIcon icon;
+    for (const char* path : {icon16, icon32}) {
+        icon.addFile(QString::fromLatin1(path));
+    }
+    return icon;
+}
+
 } // namespace pellix::assets

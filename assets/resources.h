@@ -25,4 +25,8 @@ inline constexpr char schematic[] = ":/pellix/schematic/schematic.png";
 // The window icon with every drawn size, so that none is scaled where another fits.
 QIcon windowIcon();
 
+// The icon with the two sizes a title bar and task bar use most, icon16 and icon32: cheap to
+// hand to the window system while a window first shows, before windowIcon()'s every size.
+QIcon titleBarIcon();
+
 } // namespace pellix::assets

@@ -2,6 +2,7 @@
 
 #include "accessibility.h"
 #include "appearance.h"
+#include "assets/resources.h"
 #include "byte_view.h"
 #include "calc/section_calculator.h"
 #include "contrast.h"
@@ -362,7 +363,10 @@ struct MainWindow::SectionView {
 
 MainWindow::MainWindow(QWidget* parent) : QWidget(parent) {
     setUpWindow(*this, WindowName, WindowTitle, WindowPosition, ClientSize);
-    // The window shows the application's icon, which configureApplication() sets.
+    // The window system reads every size of a window's icon when the window first shows, and
+    // the application's icon has six. The window starts with the two its frame uses and takes
+    // the application's, every size, once it has been painted.
+    setWindowIcon(assets::titleBarIcon());
     setFont(windowFont());
 
     createControls();
@@ -529,6 +533,14 @@ void MainWindow::copyPartsList() const {
     mime->setText(list.text);
     mime->setHtml(list.html);
     QGuiApplication::clipboard()->setMimeData(mime);
+}
+
+void MainWindow::paintEvent(QPaintEvent* /*event*/) {
+    if (!painted) {
+        painted = true;
+        QMetaObject::invokeMethod(
+            this, [this] { setWindowIcon(QApplication::windowIcon()); }, Qt::QueuedConnection);
+    }
 }
 
 // Right-click on a value label or on the window's background. The menu is made the first time.

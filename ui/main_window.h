@@ -42,6 +42,7 @@ class MainWindow : public QWidget {
   protected:
     void closeEvent(QCloseEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
 
   private:
     struct SectionView;
@@ -58,6 +59,7 @@ class MainWindow : public QWidget {
     QAction* copyValueAction = nullptr;
     QAction* copyListAction = nullptr;
     QPointer<QLabel> menuLabel;          // the value label the menu was opened on, if any
+    bool painted = false;                // whether the window has been painted once
     QPointer<SchematicWindow> schematic; // deletes itself when the user closes it
 };
 

@@ -1,3 +1,4 @@
+#include "assets/resources.h"
 #include "calc/section_calculator.h"
 #include "main_window.h"
 #include "pellix/version.h"
@@ -112,6 +113,9 @@ class MainWindowTest : public QObject {
         const auto sizes = window->windowIcon().availableSizes();
         QVERIFY(sizes.contains(QSize(16, 16)));
         QVERIFY(sizes.contains(QSize(32, 32)));
+        // Once painted, the window carries every size of the application's icon.
+        QTRY_COMPARE(window->windowIcon().availableSizes().size(),
+                     static_cast<qsizetype>(pellix::assets::IconSizes.size()));
         QCOMPARE(window->findChildren<QLabel*>().size(), 53);
         QCOMPARE(window->findChildren<QLineEdit*>().size(), 8);
         QCOMPARE(window->findChildren<QPushButton*>().size(), 2);
