@@ -128,7 +128,9 @@ double relativeLuminance(const QColor& colour) {
 }
 
 double contrastRatio(const QColor& first, const QColor& second) {
-    const auto [darker, lighter] = std::minmax(relativeLuminance(first), relativeLuminance(second));
+    // std::minmax of two temporaries would hand back references to them; the list form copies.
+    const auto [darker, lighter] =
+        std::minmax({relativeLuminance(first), relativeLuminance(second)});
     return (lighter + Flare) / (darker + Flare);
 }
 
