@@ -123,8 +123,9 @@ double relativeLuminance(const QColor& colour) {
     constexpr double Red = 0.2126;
     constexpr double Green = 0.7152;
     constexpr double Blue = 0.0722;
-    return Red * linearChannel(rgb.redF()) + Green * linearChannel(rgb.greenF()) +
-           Blue * linearChannel(rgb.blueF());
+    return Red * linearChannel(static_cast<double>(rgb.redF())) +
+           Green * linearChannel(static_cast<double>(rgb.greenF())) +
+           Blue * linearChannel(static_cast<double>(rgb.blueF()));
 }
 
 double contrastRatio(const QColor& first, const QColor& second) {

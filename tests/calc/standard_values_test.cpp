@@ -18,7 +18,9 @@ TEST(StandardSeries, EachDecadeHasItsNamedCountAscendingFromOneToBelowTen) {
         const auto values = crossover::seriesValues(series);
         const auto name = crossover::seriesName(series);
         SCOPED_TRACE(name);
-        EXPECT_EQ(name, "E" + std::to_string(values.size()));
+        ASSERT_FALSE(name.empty());
+        EXPECT_EQ(name.front(), 'E');
+        EXPECT_EQ(name.substr(1), std::to_string(values.size()));
         ASSERT_FALSE(values.empty());
         EXPECT_EQ(values.front(), 1.0);
         EXPECT_LT(values.back(), 10.0);

@@ -114,7 +114,9 @@ class KeyboardTest : public QObject {
         QVERIFY(quitsFromTheEventLoop(
             [target] { QTest::keyClick(target, Qt::Key_Q, Qt::ControlModifier); }));
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        QVERIFY(schematic.isNull() || !schematic->isVisible());
+        if (const QWidget* left = schematic.data(); left != nullptr) {
+            QVERIFY(!left->isVisible());
+        }
     }
 
     void closeKeysCloseTheSchematic_data() {
