@@ -2,7 +2,7 @@
 // first paint, which the window's first event delivery makes. The device pixel ratio is fixed
 // before the application starts, by QT_SCALE_FACTOR; schematic_ratios.sh runs this at 1, 1.5
 // and 2.
-#include "appearance.h"
+#include "qt_benchmark.h"
 #include "schematic_window.h"
 
 #include <QApplication>
@@ -75,11 +75,5 @@ BENCHMARK(repaintSchematic)->Unit(benchmark::kMillisecond);
 } // namespace
 
 int main(int argc, char* argv[]) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication application(argc, argv);
-    pellix::configureApplication(application);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return pellix::bench::runQtBenchmarks(argc, argv);
 }

@@ -1,8 +1,8 @@
 // How the main window holds up: one typed character, and a one-megabyte paste, each from the key
 // press to the repainted window, on Qt's offscreen platform. A keystroke includes the tooltips
 // with the standard parts and, once the pair's other section has results too, the summed pair.
-#include "appearance.h"
 #include "main_window.h"
+#include "qt_benchmark.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -72,11 +72,5 @@ BENCHMARK(pasteText)->Arg(100'000)->Arg(1'000'000)->Unit(benchmark::kMillisecond
 } // namespace
 
 int main(int argc, char* argv[]) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication application(argc, argv);
-    pellix::configureApplication(application);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return pellix::bench::runQtBenchmarks(argc, argv);
 }
