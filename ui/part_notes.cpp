@@ -165,9 +165,16 @@ QString sectionNote(crossover::SectionId section, const crossover::SectionDesign
         return seriesLabel(seriesFor(quantity, choice)) + QLatin1Char(' ') + kindWord(quantity);
     };
 
+    // The section as built with each choice, once for both kinds of line.
+    std::array<std::optional<crossover::BuiltSection>, crossover::AllPartsChoices.size()> builds;
+    std::transform(
+        crossover::AllPartsChoices.begin(), crossover::AllPartsChoices.end(), builds.begin(),
+        [&](PartsChoice choice) { return crossover::buildSection(section, design, choice); });
+
     QStringList lines;
-    for (const auto choice : crossover::AllPartsChoices) {
-        const auto built = crossover::buildSection(section, design, choice);
+    for (std::size_t i = 0; i < builds.size(); ++i) {
+        const auto choice = crossover::AllPartsChoices[i];
+        const auto& built = builds[i];
         QString line = choiceName(computed, choice) + QStringLiteral(": ");
         if (built) {
             line += QStringLiteral("f0 %1 Hz, Q %2, -6 dB at %3 Hz, %4 dB at %5")
@@ -183,8 +190,9 @@ QString sectionNote(crossover::SectionId section, const crossover::SectionDesign
     }
     if (partner) {
         const auto other = crossover::pairPartner(section);
-        for (const auto choice : crossover::AllPartsChoices) {
-            const auto built = crossover::buildSection(section, design, choice);
+        for (std::size_t i = 0; i < builds.size(); ++i) {
+            const auto choice = crossover::AllPartsChoices[i];
+            const auto& built = builds[i];
             const auto partnerBuilt = crossover::buildSection(other, *partner, choice);
             if (!built || !partnerBuilt) {
                 continue;
