@@ -1,5 +1,7 @@
 #include "resources.h"
 
+#include "assets/draw/icon.h"
+
 #include <QIconEngine>
 #include <QPainter>
 #include <QSize>
@@ -9,9 +11,15 @@
 namespace pellix::assets {
 namespace {
 
-// Qt's own engine reads every file it is given at once. This one names the sizes straight
-// away and reads the files only when a picture of the icon is first asked for, so that building
-// the icon costs nothing at start-up and an icon nobody draws is never read.
+// The icon at one size, from the drawing code that wrote the PNG files: the same pixels, without
+// reading a file, which would first make Qt look through every image format plugin it has.
+QPixmap drawnIcon(int size) {
+    return QPixmap::fromImage(draw::iconAt(size));
+}
+
+// Qt's own engine takes every picture it is given at once. This one names the sizes straight
+// away and draws the pictures only when one is first asked for, so that building the icon
+// costs nothing at start-up and an icon nobody shows is never drawn.
 class DrawnSizesEngine : public QIconEngine {
   public:
     void paint(QPainter* painter, const QRect& rect, QIcon::Mode mode,
@@ -38,7 +46,7 @@ class DrawnSizesEngine : public QIconEngine {
         if (!icon) {
             icon.emplace();
             for (const int size : IconSizes) {
-                icon->addFile(iconPath(size), QSize(size, size));
+                icon->addPixmap(drawnIcon(size));
             }
         }
         return *icon;
@@ -49,18 +57,14 @@ class DrawnSizesEngine : public QIconEngine {
 
 } // namespace
 
-QString iconPath(int size) {
-    return QStringLiteral(":/pellix/icons/pellix-%1.png").arg(size);
-}
-
 QIcon windowIcon() {
     return QIcon(new DrawnSizesEngine);
 }
 
 QIcon titleBarIcon() {
     QIcon icon;
-    for (const char* path : {icon16, icon32}) {
-        icon.addFile(QString::fromLatin1(path));
+    for (const int size : {16, 32}) {
+        icon.addPixmap(drawnIcon(size));
     }
     return icon;
 }

@@ -1,4 +1,5 @@
-// The pictures that pellix_assets compiles into the resource system.
+// The pictures the windows show: the icon, drawn by the same code that wrote the icon files,
+// and the schematic that pellix_assets compiles into the resource system.
 #pragma once
 
 #include <QIcon>
@@ -10,22 +11,16 @@ namespace pellix::assets {
 // Every size the icon is drawn at, in pixels, smallest first (the build's PELLIX_ICON_SIZES).
 inline constexpr std::array IconSizes{PELLIX_ICON_SIZES};
 
-// The icon drawn at one of IconSizes.
-[[nodiscard]] QString iconPath(int size);
-
-// The two sizes a window's title bar and task bar use most.
-inline constexpr char icon16[] = ":/pellix/icons/pellix-16.png";
-inline constexpr char icon32[] = ":/pellix/icons/pellix-32.png";
-
 // The schematic as pellix-draw draws it at 1x; schematic@2x.png beside it is the same drawing at
 // twice the density, which QPixmap and QImageReader pick by name on a high-density screen. The
 // schematic window draws its own picture for its screen; these are what it must match there.
 inline constexpr char schematic[] = ":/pellix/schematic/schematic.png";
 
-// The window icon with every drawn size, so that none is scaled where another fits.
+// The window icon with every drawn size, so that none is scaled where another fits. Its pictures
+// come from the drawing code that wrote the icon files, pixel for pixel.
 QIcon windowIcon();
 
-// The icon with the two sizes a title bar and task bar use most, icon16 and icon32: cheap to
+// The icon with the two sizes a title bar and task bar use most, 16 and 32 pixels: cheap to
 // hand to the window system while a window first shows, before windowIcon()'s every size.
 QIcon titleBarIcon();
 

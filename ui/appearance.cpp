@@ -52,7 +52,11 @@ void configureApplication(QApplication& application) {
     QApplication::setApplicationVersion(QString::fromLatin1(version::Text));
     QApplication::setDesktopFileName(QStringLiteral("pellix"));
     installFontSubstitutes();
-    application.setWindowIcon(assets::windowIcon());
+    application.setWindowIcon(assets::titleBarIcon());
+}
+
+void offerEveryIconSize() {
+    QApplication::setWindowIcon(assets::windowIcon());
 }
 
 } // namespace pellix

@@ -52,6 +52,12 @@ void setUpWindow(QWidget& window, const QString& name, const QString& title, QPo
                  QSize clientSize);
 
 // Everything the application sets once before its first window: name, icon, font substitutes.
+// The icon it starts with has the two sizes title bars use: the window system is handed every
+// size of a window's icon as the window is created, and all six make that request much longer.
 void configureApplication(QApplication& application);
+
+// Gives the application its icon with every drawn size, for task switchers and docks: call it
+// once the first window has been painted.
+void offerEveryIconSize();
 
 } // namespace pellix

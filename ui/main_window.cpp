@@ -2,7 +2,6 @@
 
 #include "accessibility.h"
 #include "appearance.h"
-#include "assets/resources.h"
 #include "byte_view.h"
 #include "calc/section_calculator.h"
 #include "contrast.h"
@@ -363,10 +362,6 @@ struct MainWindow::SectionView {
 
 MainWindow::MainWindow(QWidget* parent) : QWidget(parent) {
     setUpWindow(*this, WindowName, WindowTitle, WindowPosition, ClientSize);
-    // The window system reads every size of a window's icon when the window first shows, and
-    // the application's icon has six. The window starts with the two its frame uses and takes
-    // the application's, every size, once it has been painted.
-    setWindowIcon(assets::titleBarIcon());
     setFont(windowFont());
 
     createControls();
@@ -538,8 +533,8 @@ void MainWindow::copyPartsList() const {
 void MainWindow::paintEvent(QPaintEvent* /*event*/) {
     if (!painted) {
         painted = true;
-        QMetaObject::invokeMethod(
-            this, [this] { setWindowIcon(QApplication::windowIcon()); }, Qt::QueuedConnection);
+        // The application's icon gets its every size once the window is on the screen.
+        QMetaObject::invokeMethod(this, &offerEveryIconSize, Qt::QueuedConnection);
     }
 }
 

@@ -106,8 +106,7 @@ class AssetsTest : public QObject {
 
     void resourcesAreLinkedIn() {
         for (const char* path :
-             {pellix::assets::icon16, pellix::assets::icon32, pellix::assets::schematic,
-              ":/pellix/schematic/schematic@2x.png"}) {
+             {pellix::assets::schematic, ":/pellix/schematic/schematic@2x.png"}) {
             QVERIFY2(QFile::exists(QString::fromLatin1(path)), path);
         }
         const QList<QSize> sizes = pellix::assets::windowIcon().availableSizes();
@@ -214,7 +213,8 @@ class AssetsTest : public QObject {
         QCOMPARE(listed, drawn);
     }
 
-    // The window icon hands out each drawn size as drawn, not scaled from a neighbour.
+    // The window icon hands out each drawn size as drawn, not scaled from a neighbour, and the same
+// pixels as the icon file the desktop shows.
     void windowIconCarriesEverySize_data() {
         QTest::addColumn<int>("size");
         for (const int size : pellix::assets::IconSizes) {
@@ -229,7 +229,8 @@ class AssetsTest : public QObject {
         const QImage shown =
             icon.pixmap(QSize(size, size)).toImage().convertToFormat(QImage::Format_ARGB32);
         const QImage file =
-            QImage(pellix::assets::iconPath(size)).convertToFormat(QImage::Format_ARGB32);
+            QImage(QDir(committedDir).filePath(QStringLiteral("icons/pellix-%1.png").arg(size)))
+                .convertToFormat(QImage::Format_ARGB32);
         QCOMPARE(file.size(), QSize(size, size));
         QCOMPARE(shown, file);
     }
