@@ -4,13 +4,39 @@
 #include "pellix/version.h"
 
 #include <QApplication>
+#include <QFontDatabase>
 #include <QWidget>
 #include <fontconfig/fontconfig.h>
 
 namespace pellix {
+namespace {
+
+// Liberation Sans has Arial's metrics and is narrow enough for the bold captions that were
+// laid out for "MS Sans Serif"; DejaVu Sans, the usual fallback, is too wide for several.
+const QStringList Substitutes{QStringLiteral("Liberation Sans"), QStringLiteral("Arimo"),
+                              QStringLiteral("Nimbus Sans"), QStringLiteral("FreeSans")};
+
+// The families to ask for when family is wanted: family itself where it is installed, else those
+// of its substitutes that are. With neither, family, and Qt's own matching.
+QStringList installedFamilies(const QString& family) {
+    static const QStringList installed = QFontDatabase::families();
+    if (installed.contains(family, Qt::CaseInsensitive)) {
+        return {family};
+    }
+    QStringList families;
+    for (const QString& substitute : Substitutes) {
+        if (installed.contains(substitute, Qt::CaseInsensitive)) {
+            families << substitute;
+        }
+    }
+    return families.isEmpty() ? QStringList{family} : families;
+}
+
+} // namespace
 
 QFont fonts::make(const QString& family, qreal pointSize, unsigned style) {
-    QFont font(family);
+    QFont font;
+    font.setFamilies(installedFamilies(family));
     font.setPointSizeF(pointSize);
     font.setBold((style & Bold) != 0);
     font.setItalic((style & Italic) != 0);
@@ -22,12 +48,8 @@ QFont fonts::make(const QString& family, qreal pointSize, unsigned style) {
 }
 
 void installFontSubstitutes() {
-    // Liberation Sans has Arial's metrics and is narrow enough for the bold captions that were
-    // laid out for "MS Sans Serif"; DejaVu Sans, the usual fallback, is too wide for several.
-    const QStringList substitutes{QStringLiteral("Liberation Sans"), QStringLiteral("Arimo"),
-                                  QStringLiteral("Nimbus Sans"), QStringLiteral("FreeSans")};
-    QFont::insertSubstitutions(fonts::SansSerif, substitutes);
-    QFont::insertSubstitutions(fonts::Arial, substitutes);
+    QFont::insertSubstitutions(fonts::SansSerif, Substitutes);
+    QFont::insertSubstitutions(fonts::Arial, Substitutes);
 }
 
 std::jthread startFontconfig() {

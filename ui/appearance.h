@@ -21,18 +21,23 @@ inline constexpr QColor LightTeal{0, 192, 192}; // caption labels
 inline constexpr QColor White{255, 255, 255};
 } // namespace colours
 
-// The fonts the controls ask for by name. Where a name is missing, the substitutes that
+// The fonts the controls are drawn in, by name. Where a name is missing, the substitutes that
 // installFontSubstitutes() registers stand in for it.
 namespace fonts {
 inline const QString SansSerif = QStringLiteral("MS Sans Serif");
 inline const QString Arial = QStringLiteral("Arial");
 
-// OwnText marks a font that only ever draws the program's own captions, which are plain ASCII:
-// the named face covers every character, so Qt skips merging in fallback faces for other
-// scripts, which costs a font-list sort per face at start-up. Fonts that show what the user types
-// or the locale's decimal separator keep merging.
+// OwnText marks a font that only ever draws the program's own captions, which are plain ASCII,
+// in a face and style no other control uses: the named face covers every character, so Qt skips
+// merging in fallback faces for other scripts, which costs a sort of every installed font at
+// start-up. A font that shows what the user types or the locale's decimal separator keeps
+// merging, and so does one that shares its face and style with such a font: the two then share
+// one loaded face.
 enum Style : unsigned { Plain = 0, Bold = 1, Italic = 2, Underline = 4, OwnText = 8 };
 
+// The font named family, or where that face is not installed, the font of its installed
+// substitutes, asked for directly: asking for a missing face first makes Qt sort every installed
+// font in search of a fallback before it tries the substitutes. Needs the application.
 [[nodiscard]] QFont make(const QString& family, qreal pointSize, unsigned style);
 } // namespace fonts
 

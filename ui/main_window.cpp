@@ -61,13 +61,13 @@ LabelLook headingLook() {
     return {colours::White, colours::DarkTeal, true, Qt::AlignHCenter | Qt::AlignTop,
             make(Arial, 14.25, Bold | Italic | Underline | OwnText)};
 }
+// The instructions and captions share their face with the boxes and the results.
 LabelLook instructionLook() {
     return {colours::White, colours::DarkTeal, false, Qt::AlignLeft | Qt::AlignTop,
-            make(SansSerif, 9.75, Bold | Underline | OwnText)};
+            controlFont(Underline)};
 }
 LabelLook captionLook() {
-    return {QColor(), colours::LightTeal, false, Qt::AlignRight | Qt::AlignTop,
-            controlFont(OwnText)};
+    return {QColor(), colours::LightTeal, false, Qt::AlignRight | Qt::AlignTop, controlFont()};
 }
 LabelLook valueLook() {
     return {colours::White, colours::DarkTeal, true, Qt::AlignLeft | Qt::AlignTop, controlFont()};

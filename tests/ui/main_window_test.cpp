@@ -59,6 +59,13 @@ const QColor White(255, 255, 255);
 
 enum Flags { B = 1, I = 2, U = 4 };
 
+// The face a font of the given name is drawn in: the named face where it is installed, else the
+// substitute Qt finds for it. The window may ask for the substitute directly, but must end up
+// with the same face.
+QString faceNamed(const QString& name) {
+    return QFontInfo(QFont(name)).family();
+}
+
 const char* const ValueLabels[] = {"Etiquette5",  "Etiquette6",  "Etiquette7",  "Etiquette11",
                                    "Etiquette12", "Etiquette31", "Etiquette32", "Etiquette33",
                                    "Etiquette34", "Etiquette35", "Etiquette36", "Etiquette37",
@@ -107,7 +114,7 @@ class MainWindowTest : public QObject {
         QCOMPARE(window->size(), QSize(595, 519));
         QCOMPARE(window->pos(), QPoint(44, 40));
         QCOMPARE(window->palette().color(QPalette::Window), Teal);
-        QCOMPARE(window->font().family(), QStringLiteral("MS Sans Serif"));
+        QCOMPARE(QFontInfo(window->font()).family(), faceNamed(QStringLiteral("MS Sans Serif")));
         QCOMPARE(window->font().pointSizeF(), 8.25);
         QVERIFY(window->font().bold());
         const auto sizes = window->windowIcon().availableSizes();
@@ -267,7 +274,7 @@ class MainWindowTest : public QObject {
         QVERIFY(window->rect().contains(widget->geometry()));
 
         const QFont font = widget->font();
-        QCOMPARE(font.family(), family);
+        QCOMPARE(QFontInfo(font).family(), faceNamed(family));
         QCOMPARE(font.pointSizeF(), points);
         QCOMPARE(font.bold(), (flags & B) != 0);
         QCOMPARE(font.italic(), (flags & I) != 0);
