@@ -213,8 +213,8 @@ class AssetsTest : public QObject {
         QCOMPARE(listed, drawn);
     }
 
-    // The window icon hands out each drawn size as drawn, not scaled from a neighbour, and the same
-// pixels as the icon file the desktop shows.
+    // The window icon hands out each drawn size as drawn, not scaled from a neighbour, and with
+// the pixels of the icon file the desktop shows.
     void windowIconCarriesEverySize_data() {
         QTest::addColumn<int>("size");
         for (const int size : pellix::assets::IconSizes) {
