@@ -6,7 +6,6 @@
 #include <QApplication>
 #include <QFontDatabase>
 #include <QWidget>
-#include <fontconfig/fontconfig.h>
 
 namespace pellix {
 namespace {
@@ -50,11 +49,6 @@ QFont fonts::make(const QString& family, qreal pointSize, unsigned style) {
 void installFontSubstitutes() {
     QFont::insertSubstitutions(fonts::SansSerif, Substitutes);
     QFont::insertSubstitutions(fonts::Arial, Substitutes);
-}
-
-std::jthread startFontconfig() {
-    // FcInit is safe to call from any thread; Qt's own call later finds it done.
-    return std::jthread([] { FcInit(); });
 }
 
 void setUpWindow(QWidget& window, const QString& name, const QString& title, QPoint position,

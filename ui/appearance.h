@@ -6,7 +6,6 @@
 #include <QPoint>
 #include <QSize>
 #include <QString>
-#include <thread>
 
 class QApplication;
 class QWidget;
@@ -44,12 +43,6 @@ enum Style : unsigned { Plain = 0, Bold = 1, Italic = 2, Underline = 4, OwnText 
 // Registers close sans faces for "MS Sans Serif" and "Arial", which Linux desktops lack, so that
 // every caption fits its control.
 void installFontSubstitutes();
-
-// Starts fontconfig on a thread of its own: reading its configuration and font cache is the
-// largest part of the first text's cost, and it can run while the QApplication connects to the
-// display. Call it before constructing the QApplication, and join the thread before the first
-// window asks for a font.
-[[nodiscard]] std::jthread startFontconfig();
 
 // Names a top-level window, gives it its title and the teal background, and fixes its client
 // area at its place on the screen.

@@ -23,14 +23,19 @@
 #include <QMimeData>
 #include <QPushButton>
 #include <QShortcut>
+#include <QTimer>
 #include <algorithm>
 #include <array>
+#include <chrono>
 #include <optional>
 
 namespace pellix {
 namespace {
 
 using namespace fonts;
+
+// How long after its first paint the window hands the application's icon every size.
+constexpr std::chrono::milliseconds EveryIconSizeDelay{500};
 
 // The window: screen position and client area in twips.
 constexpr auto WindowPosition = twipsToPixels(660, 600);
@@ -533,8 +538,10 @@ void MainWindow::copyPartsList() const {
 void MainWindow::paintEvent(QPaintEvent* /*event*/) {
     if (!painted) {
         painted = true;
-        // The application's icon gets its every size once the window is on the screen.
-        QMetaObject::invokeMethod(this, &offerEveryIconSize, Qt::QueuedConnection);
+        // The application's icon gets its every size once the window is on the screen: every
+        // size makes a long request for the window system, which a moment later stays out of
+        // the way of the painted window.
+        QTimer::singleShot(EveryIconSizeDelay, this, &offerEveryIconSize);
     }
 }
 

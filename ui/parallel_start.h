@@ -1,0 +1,39 @@
+// Start-up work that need not wait for the main thread, done on threads of its own:
+//  - fontconfig reads its configuration and font cache while the main thread loads Qt's
+//    platform plugin and waits for the display to answer. That thread runs at the lowest
+//    priority, so that it takes only time the main thread leaves, and nothing waits for it:
+//    should Qt need fontconfig first, it starts fontconfig itself, and fontconfig keeps whichever
+//    is ready first;
+//  - as soon as the application has its platform, while the rest of the QApplication is being
+//    built, the connection to the session bus is made: the accessibility bridge's first question
+//    would otherwise make it, and wait for the bus to answer, on the main thread.
+// Both do only what Qt would otherwise do on the main thread, and leave it where Qt shares it
+// between threads: fontconfig's configuration, and the application's session bus connection.
+// Both are mostly time the main thread spends waiting anyway, for the display or for the bus.
+#pragma once
+
+#include <thread>
+
+namespace pellix {
+
+class ParallelStart {
+  public:
+    // Starts fontconfig, and asks the QApplication to come back once it has its platform. Make
+    // it before the QApplication, and only one at a time.
+    ParallelStart();
+    ~ParallelStart();
+    ParallelStart(const ParallelStart&) = delete;
+    ParallelStart& operator=(const ParallelStart&) = delete;
+
+    // Waits for the threads. Call it before the QApplication is destroyed.
+    void finish();
+
+  private:
+    friend void applicationHasPlatform();
+    void platformReady();
+
+    std::jthread fontconfig;
+    std::jthread bus;
+};
+
+} // namespace pellix
