@@ -214,7 +214,7 @@ class AssetsTest : public QObject {
     }
 
     // The window icon hands out each drawn size as drawn, not scaled from a neighbour, and with
-// the pixels of the icon file the desktop shows.
+    // the pixels of the icon file the desktop shows.
     void windowIconCarriesEverySize_data() {
         QTest::addColumn<int>("size");
         for (const int size : pellix::assets::IconSizes) {
