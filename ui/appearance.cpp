@@ -51,6 +51,18 @@ void installFontSubstitutes() {
     QFont::insertSubstitutions(fonts::Arial, Substitutes);
 }
 
+ApplicationFontLoan::ApplicationFontLoan(const QFont& font) : desktopFont(QGuiApplication::font()) {
+    QGuiApplication::setFont(font);
+}
+
+ApplicationFontLoan::~ApplicationFontLoan() {
+    QGuiApplication::setFont(desktopFont);
+}
+
+void followDesktopFont() {
+    QGuiApplication::setFont(QFontDatabase::systemFont(QFontDatabase::GeneralFont));
+}
+
 void setUpWindow(QWidget& window, const QString& name, const QString& title, QPoint position,
                  QSize clientSize) {
     window.setObjectName(name);

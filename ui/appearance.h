@@ -49,6 +49,28 @@ void installFontSubstitutes();
 void setUpWindow(QWidget& window, const QString& name, const QString& title, QPoint position,
                  QSize clientSize);
 
+// Lends the application a font until destroyed, then gives it the one it had. A line box lays out
+// its empty text in the application's font before it takes its own, so a window that lends its
+// own font while it makes its boxes spares loading the desktop's font, which none of its controls
+// shows. While lent, the font is the base of every control made; it must be made from the
+// application's font (fonts::make does), so that what it leaves unset is the desktop's anyway.
+class ApplicationFontLoan {
+  public:
+    explicit ApplicationFontLoan(const QFont& font);
+    ~ApplicationFontLoan();
+    ApplicationFontLoan(const ApplicationFontLoan&) = delete;
+    ApplicationFontLoan& operator=(const ApplicationFontLoan&) = delete;
+    ApplicationFontLoan(ApplicationFontLoan&&) = delete;
+    ApplicationFontLoan& operator=(ApplicationFontLoan&&) = delete;
+
+  private:
+    QFont desktopFont;
+};
+
+// Takes the desktop's font again. Once the application's font has been set, even to the
+// desktop's, Qt no longer re-reads it when the desktop's theme changes: call this then.
+void followDesktopFont();
+
 // Everything the application sets once before its first window: name, icon, font substitutes.
 // The icon it starts with has the two sizes title bars use: the window system is handed every
 // size of a window's icon as the window is created, and all six make that request much longer.

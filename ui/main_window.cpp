@@ -368,8 +368,10 @@ struct MainWindow::SectionView {
 MainWindow::MainWindow(QWidget* parent) : QWidget(parent) {
     setUpWindow(*this, WindowName, WindowTitle, WindowPosition, ClientSize);
     setFont(windowFont());
-
-    createControls();
+    {
+        const ApplicationFontLoan loan(font());
+        createControls();
+    }
     connectSections();
     setFocusOrder();
     findChild<QLineEdit*>(QStringLiteral("Texte1"))->setFocus();
@@ -533,6 +535,13 @@ void MainWindow::copyPartsList() const {
     mime->setText(list.text);
     mime->setHtml(list.html);
     QGuiApplication::clipboard()->setMimeData(mime);
+}
+
+bool MainWindow::event(QEvent* event) {
+    if (event->type() == QEvent::ThemeChange) {
+        followDesktopFont(); // Qt stopped doing it when the window lent its font
+    }
+    return QWidget::event(event);
 }
 
 void MainWindow::paintEvent(QPaintEvent* /*event*/) {

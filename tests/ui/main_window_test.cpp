@@ -6,6 +6,7 @@
 
 #include <QAccessible>
 #include <QClipboard>
+#include <QFontDatabase>
 #include <QFontInfo>
 #include <QFontMetrics>
 #include <QLabel>
@@ -126,6 +127,20 @@ class MainWindowTest : public QObject {
         QCOMPARE(window->findChildren<QLabel*>().size(), 53);
         QCOMPARE(window->findChildren<QLineEdit*>().size(), 8);
         QCOMPARE(window->findChildren<QPushButton*>().size(), 2);
+    }
+
+    // The window lends the application its own font while it makes its controls. Afterwards the
+    // application's font is the desktop's, and a theme change still brings the desktop's back,
+    // which Qt leaves undone once a program has set the font.
+    void applicationFontStaysTheDesktops() {
+        const QFont desktop = QFontDatabase::systemFont(QFontDatabase::GeneralFont);
+        QCOMPARE(QApplication::font(), desktop);
+        const QFont stale(QStringLiteral("Serif"), 23);
+        QGuiApplication::setFont(stale);
+        QCOMPARE(QApplication::font(), stale);
+        QEvent themeChange(QEvent::ThemeChange);
+        QApplication::sendEvent(window.get(), &themeChange);
+        QCOMPARE(QApplication::font(), desktop);
     }
 
     void controls_data() {
