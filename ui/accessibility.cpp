@@ -2,7 +2,6 @@
 
 #include <QLabel>
 #include <QLineEdit>
-#include <QRegularExpression>
 #include <QVariant>
 #include <algorithm>
 #include <array>
@@ -25,9 +24,35 @@ constexpr std::array RangeLines{
     RangeLine{"Etiquette53", "kilohms", {"Texte3", "Texte4"}},
 };
 
-// "(between 4.7 nF and 10 nF inclusively)", "(between 4.7K and 10K inclusively)"
-const QRegularExpression
-    RangePattern(QStringLiteral(R"(between\s+(\d+(?:\.\d+)?)\D+?(\d+(?:\.\d+)?))"));
+// The two bounds an instruction line gives: the first two numbers after "between", as "4.7" and
+// "10" in "(between 4.7 nF and 10 nF inclusively)" and "(between 4.7K and 10K inclusively)".
+// Read by hand: a regular expression would be compiled for these two lines on the way to the
+// window's first paint. Empty where the line has no such numbers.
+std::array<QStringView, 2> rangeBounds(QStringView line) {
+    std::array<QStringView, 2> bounds;
+    qsizetype at = line.indexOf(u"between");
+    if (at < 0) {
+        return bounds;
+    }
+    const auto skipDigits = [line](qsizetype i) {
+        while (i < line.size() && line[i].isDigit()) {
+            ++i;
+        }
+        return i;
+    };
+    for (QStringView& bound : bounds) {
+        while (at < line.size() && !line[at].isDigit()) {
+            ++at;
+        }
+        const qsizetype start = at;
+        at = skipDigits(at);
+        if (at + 1 < line.size() && line[at] == u'.' && line[at + 1].isDigit()) {
+            at = skipDigits(at + 1);
+        }
+        bound = line.sliced(start, at - start);
+    }
+    return bounds;
+}
 
 template <typename Control> Control* childNamed(const QWidget& window, const char* name) {
     return window.findChild<Control*>(QString::fromLatin1(name), Qt::FindDirectChildrenOnly);
@@ -56,11 +81,11 @@ void showResult(QLabel& result, const QString& text) {
 void describeComponentBoxes(const QWidget& window) {
     for (const auto& line : RangeLines) {
         const auto* instruction = childNamed<QLabel>(window, line.instruction);
-        const auto range = RangePattern.match(instruction->text());
-        Q_ASSERT(range.hasMatch());
+        const QString text = instruction->text();
+        const auto [low, high] = rangeBounds(text);
+        Q_ASSERT(!low.isEmpty() && !high.isEmpty());
         const QString description =
-            QStringLiteral("between %1 and %2 %3")
-                .arg(range.captured(1), range.captured(2), QString::fromLatin1(line.unit));
+            QStringLiteral("between %1 and %2 %3").arg(low, high, QLatin1StringView(line.unit));
         for (const char* name : line.boxes) {
             childNamed<QLineEdit>(window, name)->setAccessibleDescription(description);
         }
