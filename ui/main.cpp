@@ -1,4 +1,5 @@
 #include "appearance.h"
+#include "back_buffer.h"
 #include "main_window.h"
 #include "no_display.h"
 #include "parallel_start.h"
@@ -13,6 +14,7 @@ int main(int argc, char* argv[]) {
     pellix::configureApplication(application);
     pellix::MainWindow window;
     window.show();
+    pellix::prepareBackBuffer(window);
     const int status = QApplication::exec();
     parallelStart.finish();
     return status;
