@@ -27,6 +27,7 @@ bool prepareBackBuffer(QWidget& window) {
     }
     // The size the first paint asks for, so that it paints into this very buffer.
     store->resize(window.size());
+    // Null where Qt scales the window: it wraps the buffer only as a paint begins.
     const QPaintDevice* device = store->paintDevice();
     if (device == nullptr || device->devType() != QInternal::Image) {
         return false;

@@ -54,7 +54,7 @@ class BackBufferTest : public QObject {
         window.setAutoFillBackground(true);
         window.show();
         if (!pellix::prepareBackBuffer(window)) {
-            QSKIP("this kernel cannot fault a range of pages in at once");
+            QSKIP("no buffer to fault in: a kernel before Linux 5.14, or a scaled window");
         }
         QBackingStore* store = window.backingStore();
         QCOMPARE(store->size(), window.size());
