@@ -58,10 +58,7 @@ class ApplicationFontLoan {
   public:
     explicit ApplicationFontLoan(const QFont& font);
     ~ApplicationFontLoan();
-    ApplicationFontLoan(const ApplicationFontLoan&) = delete;
-    ApplicationFontLoan& operator=(const ApplicationFontLoan&) = delete;
-    ApplicationFontLoan(ApplicationFontLoan&&) = delete;
-    ApplicationFontLoan& operator=(ApplicationFontLoan&&) = delete;
+    Q_DISABLE_COPY_MOVE(ApplicationFontLoan)
 
   private:
     QFont desktopFont;
