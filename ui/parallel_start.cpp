@@ -40,7 +40,14 @@ ParallelStart::~ParallelStart() {
     finish();
 }
 
+bool busReachableWithoutLaunch(const QByteArray& address) {
+    return !address.isEmpty() && !address.contains("autolaunch:");
+}
+
 void ParallelStart::platformReady() {
+    if (!busReachableWithoutLaunch(qgetenv("DBUS_SESSION_BUS_ADDRESS"))) {
+        return;
+    }
     // The application's one session bus connection, which every user shares.
     bus = std::jthread([] { static_cast<void>(QDBusConnection::sessionBus()); });
 }

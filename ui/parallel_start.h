@@ -6,15 +6,25 @@
 //    is ready first;
 //  - as soon as the application has its platform, while the rest of the QApplication is being
 //    built, the connection to the session bus is made: the accessibility bridge's first question
-//    would otherwise make it, and wait for the bus to answer, on the main thread.
+//    would otherwise make it, and wait for the bus to answer, on the main thread. Only where the
+//    environment names the bus outright (see busReachableWithoutLaunch).
 // Both do only what Qt would otherwise do on the main thread, and leave it where Qt shares it
 // between threads: fontconfig's configuration, and the application's session bus connection.
 // Both are mostly time the main thread spends waiting anyway, for the display or for the bus.
 #pragma once
 
+#include <QByteArray>
 #include <thread>
 
 namespace pellix {
+
+// Whether the session bus at this address (DBUS_SESSION_BUS_ADDRESS) is reached without
+// launching or looking for one. Without an address, or with an "autolaunch:" one, the bus library
+// forks a helper program from the connecting thread, and its child does more between fork and
+// exec than is safe in a copy of a busy multithreaded process: done off the main thread, it was
+// seen to hang (in the sanitizer build, one start in twenty to fifty) and the first window with
+// it. Such a connection stays on the main thread, where Qt makes it.
+[[nodiscard]] bool busReachableWithoutLaunch(const QByteArray& address);
 
 class ParallelStart {
   public:
