@@ -18,8 +18,7 @@ class NoDisplayGuard {
   public:
     NoDisplayGuard();
     ~NoDisplayGuard();
-    NoDisplayGuard(const NoDisplayGuard&) = delete;
-    NoDisplayGuard& operator=(const NoDisplayGuard&) = delete;
+    Q_DISABLE_COPY_MOVE(NoDisplayGuard)
 
     void opened();
 };

@@ -32,8 +32,7 @@ class ParallelStart {
     // it before the QApplication, and only one at a time.
     ParallelStart();
     ~ParallelStart();
-    ParallelStart(const ParallelStart&) = delete;
-    ParallelStart& operator=(const ParallelStart&) = delete;
+    Q_DISABLE_COPY_MOVE(ParallelStart)
 
     // Waits for the threads. Call it before the QApplication is destroyed.
     void finish();
