@@ -1,7 +1,6 @@
 #include "calc/as_built.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
 #include <complex>
 #include <limits>
@@ -53,19 +52,6 @@ constexpr double ScanPointsPerDecade = 48.0;
 constexpr double MaxScanPoints = 2000.0;
 constexpr double RefinedBracket = 1e-6;
 constexpr double InverseGoldenRatio = 1.0 / std::numbers::phi;
-
-// The component as typed rather than as the float it is held in (4.7, not 4.69999980926513671875):
-// the float's shortest round-trip decimal form, read back as a double.
-double asTyped(float held) {
-    // Sign, nine significant digits, point and a four-character exponent fit with room to spare.
-    std::array<char, 32> text{};
-    const auto written = std::to_chars(text.data(), text.data() + text.size(), held);
-    double value = static_cast<double>(held);
-    if (written.ec == std::errc{}) {
-        std::from_chars(text.data(), written.ptr, value);
-    }
-    return value;
-}
 
 } // namespace
 

@@ -28,9 +28,7 @@ struct CellResponse {
 enum class FilterKind { HighPass, LowPass };
 
 [[nodiscard]] constexpr FilterKind filterKind(SectionId section) {
-    return section == SectionId::HighPass || section == SectionId::MidHighPass
-               ? FilterKind::HighPass
-               : FilterKind::LowPass;
+    return sectionOf(section).highPass() ? FilterKind::HighPass : FilterKind::LowPass;
 }
 
 // A section is two identical cells in cascade. Its -6.02 dB frequency is one cell's -3.01 dB
@@ -77,17 +75,7 @@ buildSection(SectionId section, const SectionDesign& design, PartsChoice choice)
 // The crossover pairs: HighPass with MidLowPass (the upper crossover), MidHighPass with LowPass
 // (the lower one). Each section's partner.
 [[nodiscard]] constexpr SectionId pairPartner(SectionId section) {
-    switch (section) {
-    case SectionId::HighPass:
-        return SectionId::MidLowPass;
-    case SectionId::MidLowPass:
-        return SectionId::HighPass;
-    case SectionId::MidHighPass:
-        return SectionId::LowPass;
-    case SectionId::LowPass:
-        break;
-    }
-    return SectionId::MidHighPass;
+    return sectionOf(section).partner;
 }
 
 struct SumPeak {

@@ -30,6 +30,7 @@ enum class OutputValue { Unit, Doubled };
 struct OutputLabel {
     std::string_view label;
     OutputValue value;
+    std::string_view part; // the schematic's name of the part: "Ra1"
 };
 
 // Every section has four cells' worth of outputs: a, b, c and d.
@@ -37,12 +38,18 @@ inline constexpr std::size_t OutputsPerSection = 4;
 
 struct FilterSection {
     SectionId id;
+    std::string_view name; // as the frequency box's caption names it: "Mid-LowPass"
     std::string_view frequencyBox;
     std::string_view componentBox;
     ComponentKind kind;
     ValidityTest test;
     std::string_view echoLabel;
+    std::string_view componentPart; // the schematic's name of the typed component: "C1"
     std::array<OutputLabel, OutputsPerSection> outputs; // a, b, c, d
+    SectionId partner; // the section it crosses over with: its pair's other half
+
+    // A section whose user chooses the capacitors is a high-pass one and computes resistors.
+    [[nodiscard]] constexpr bool highPass() const { return kind == ComponentKind::CapacitorChosen; }
 
     [[nodiscard]] constexpr DisplayPattern echoPattern() const {
         return kind == ComponentKind::CapacitorChosen ? CapacitorPattern : ResistorPattern;
@@ -57,45 +64,57 @@ struct FilterSection {
 // output) takes the doubled value and Cb (non-inverting input to ground) the unit one.
 inline constexpr auto SectionTable = std::to_array<FilterSection>({
     {SectionId::HighPass,
+     "HighPass",
      "Texte5",
      "Texte1",
      ComponentKind::CapacitorChosen,
      ValidityTest::PositiveComponentWholeFrequency,
      "Etiquette5",
-     {{{"Etiquette6", OutputValue::Unit},
-       {"Etiquette7", OutputValue::Doubled},
-       {"Etiquette11", OutputValue::Unit},
-       {"Etiquette12", OutputValue::Doubled}}}},
+     "C1",
+     {{{"Etiquette6", OutputValue::Unit, "Ra1"},
+       {"Etiquette7", OutputValue::Doubled, "Rb1"},
+       {"Etiquette11", OutputValue::Unit, "Rc1"},
+       {"Etiquette12", OutputValue::Doubled, "Rd1"}}},
+     SectionId::MidLowPass},
     {SectionId::MidLowPass,
+     "Mid-LowPass",
      "Texte6",
      "Texte3",
      ComponentKind::ResistorChosen,
      ValidityTest::PositiveComponentWholeFrequency,
      "Etiquette31",
-     {{{"Etiquette32", OutputValue::Doubled},
-       {"Etiquette33", OutputValue::Unit},
-       {"Etiquette34", OutputValue::Doubled},
-       {"Etiquette35", OutputValue::Unit}}}},
+     "R1",
+     {{{"Etiquette32", OutputValue::Doubled, "Ca1"},
+       {"Etiquette33", OutputValue::Unit, "Cb1"},
+       {"Etiquette34", OutputValue::Doubled, "Cc1"},
+       {"Etiquette35", OutputValue::Unit, "Cd1"}}},
+     SectionId::HighPass},
     {SectionId::MidHighPass,
+     "Mid-HighPass",
      "Texte7",
      "Texte2",
      ComponentKind::CapacitorChosen,
      ValidityTest::PositiveComponentWholeFrequency,
      "Etiquette36",
-     {{{"Etiquette37", OutputValue::Unit},
-       {"Etiquette38", OutputValue::Doubled},
-       {"Etiquette39", OutputValue::Unit},
-       {"Etiquette40", OutputValue::Doubled}}}},
+     "C2",
+     {{{"Etiquette37", OutputValue::Unit, "Ra2"},
+       {"Etiquette38", OutputValue::Doubled, "Rb2"},
+       {"Etiquette39", OutputValue::Unit, "Rc2"},
+       {"Etiquette40", OutputValue::Doubled, "Rd2"}}},
+     SectionId::LowPass},
     {SectionId::LowPass,
+     "LowPass",
      "Texte8",
      "Texte4",
      ComponentKind::ResistorChosen,
      ValidityTest::PositiveFrequencyWholeComponent,
      "Etiquette41",
-     {{{"Etiquette42", OutputValue::Doubled},
-       {"Etiquette43", OutputValue::Unit},
-       {"Etiquette44", OutputValue::Doubled},
-       {"Etiquette45", OutputValue::Unit}}}},
+     "R2",
+     {{{"Etiquette42", OutputValue::Doubled, "Ca2"},
+       {"Etiquette43", OutputValue::Unit, "Cb2"},
+       {"Etiquette44", OutputValue::Doubled, "Cc2"},
+       {"Etiquette45", OutputValue::Unit, "Cd2"}}},
+     SectionId::MidHighPass},
 });
 
 [[nodiscard]] constexpr const FilterSection& sectionOf(SectionId id) {

@@ -47,12 +47,13 @@ struct SeriesRow {
     Series series;
     std::string_view name;
     std::span<const double> values;
+    double tolerancePercent;
 };
 
 constexpr std::array SeriesTable{
-    SeriesRow{Series::E6, "E6", E6Values},    SeriesRow{Series::E12, "E12", E12Values},
-    SeriesRow{Series::E24, "E24", E24Values}, SeriesRow{Series::E48, "E48", E48Values},
-    SeriesRow{Series::E96, "E96", E96Values}, SeriesRow{Series::E192, "E192", E192Values},
+    SeriesRow{Series::E6, "E6", E6Values, 20.0},   SeriesRow{Series::E12, "E12", E12Values, 10.0},
+    SeriesRow{Series::E24, "E24", E24Values, 5.0}, SeriesRow{Series::E48, "E48", E48Values, 2.0},
+    SeriesRow{Series::E96, "E96", E96Values, 1.0}, SeriesRow{Series::E192, "E192", E192Values, 0.5},
 };
 
 constexpr const SeriesRow& rowOf(Series series) {
@@ -102,6 +103,9 @@ constexpr double LowestIdeal = scaleByPowerOfTen(1.0, LowestDecade);
 constexpr double HighestIdeal = scaleByPowerOfTen(1.0, HighestDecade);
 constexpr double HundredthsPerUnit = scaleByPowerOfTen(1.0, HundredthsExponent);
 
+// A value typed as a series value differs from it by rounding alone.
+constexpr double SameValuePercent = 1e-7;
+
 } // namespace
 
 std::string_view seriesName(Series series) {
@@ -140,6 +144,15 @@ std::optional<StandardValue> nearestStandardValue(double ideal, Series series) {
     const double hundredths = std::round(nearest * HundredthsPerUnit);
     const double value = scaleByPowerOfTen(hundredths, decade - HundredthsExponent);
     return StandardValue{value, (value - ideal) / ideal * PercentPerUnit};
+}
+
+double tolerancePercent(Series series) {
+    return rowOf(series).tolerancePercent;
+}
+
+bool isStandardValue(double value, Series series) {
+    const auto nearest = nearestStandardValue(value, series);
+    return nearest && std::abs(nearest->deviationPercent) < SameValuePercent;
 }
 
 } // namespace crossover

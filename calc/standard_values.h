@@ -29,4 +29,11 @@ struct StandardValue {
 // or an absurd value (outside 1e-15 to 1e15 of its unit).
 [[nodiscard]] std::optional<StandardValue> nearestStandardValue(double ideal, Series series);
 
+// The tolerance parts of a series are sold with: E6 20 %, E12 10 %, E24 5 %, E48 2 %, E96 1 %,
+// E192 0.5 %.
+[[nodiscard]] double tolerancePercent(Series series);
+
+// Whether a value is one of the series' values in some decade (10 k is in E12; 10.5 k is not).
+[[nodiscard]] bool isStandardValue(double value, Series series);
+
 } // namespace crossover

@@ -207,4 +207,15 @@ std::string renderValue(float value, DisplayPattern pattern, std::string_view de
     return caption;
 }
 
+double asTyped(float held) {
+    // Sign, nine significant digits, point and a four-character exponent fit with room to spare.
+    std::array<char, 32> text{};
+    const auto written = std::to_chars(text.data(), text.data() + text.size(), held);
+    double value = static_cast<double>(held);
+    if (written.ec == std::errc{}) {
+        std::from_chars(text.data(), written.ptr, value);
+    }
+    return value;
+}
+
 } // namespace crossover

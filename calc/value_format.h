@@ -53,4 +53,8 @@ inline constexpr DisplayPattern ResistorPattern{"#####.######"};
 [[nodiscard]] std::string renderValue(float value, DisplayPattern pattern,
                                       std::string_view decimalSeparator);
 
+// A held value as the user typed it rather than as the float it is held in (4.7, not
+// 4.69999980926513671875): the float's shortest round-trip decimal form, read back as a double.
+[[nodiscard]] double asTyped(float held);
+
 } // namespace crossover

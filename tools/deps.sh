@@ -12,8 +12,9 @@ run_packages=(cmake ninja-build g++ qt6-base-dev libfontconfig-dev qt6-qpa-plugi
 # for it with file. lintian and hardening-check (devscripts) check the package that comes out.
 package_packages=(dpkg-dev file lintian devscripts)
 # The readability test switches Qt's accessibility on through its private headers; the real-window
-# tests want a dark GTK scheme, a German keyboard layout and the German locale.
-test_packages=(googletest libgtest-dev libbenchmark-dev clang libclang-rt-14-dev
+# tests want a dark GTK scheme, a German keyboard layout and the German locale; the netlist test
+# runs ngspice.
+test_packages=(ngspice googletest libgtest-dev libbenchmark-dev clang libclang-rt-14-dev
     xvfb xdotool x11-apps x11-utils imagemagick desktop-file-utils appstream
     qt6-base-private-dev qt6-gtk-platformtheme x11-xkb-utils locales)
 test_locale=de_DE.UTF-8

@@ -1,0 +1,59 @@
+#include "calc/circuit.h"
+
+#include <cmath>
+
+namespace crossover {
+namespace {
+
+// The section holds capacitors in nanofarads; the circuit wants farads.
+double inBaseUnit(double value, bool capacitor) {
+    return capacitor ? value * FaradsPerNanofarad : value;
+}
+
+} // namespace
+
+std::optional<double> FilterDesign::typedComponent(SectionId id) const {
+    const double typed = asTyped(components[indexOf(id)]);
+    if (!(typed > 0.0) || !std::isfinite(typed)) {
+        return std::nullopt;
+    }
+    return inBaseUnit(typed, sectionOf(id).highPass());
+}
+
+std::optional<SectionParts> sectionParts(SectionId id, const SectionDesign& design, PartSet set) {
+    const auto& section = sectionOf(id);
+    const double typed = asTyped(design.component);
+    if (!(typed > 0.0) || !std::isfinite(typed) || !(design.frequency > 0.0) ||
+        !std::isfinite(design.frequency)) {
+        return std::nullopt;
+    }
+    SectionParts parts{id, design.frequency, inBaseUnit(typed, section.highPass()), {}};
+    const auto choice = choiceOf(set);
+    for (std::size_t i = 0; i < OutputsPerSection; ++i) {
+        const double ideal = static_cast<double>(
+            section.outputs[i].value == OutputValue::Unit ? design.unit : design.doubled);
+        double value = ideal;
+        if (choice) {
+            const auto standard =
+                nearestStandardValue(ideal, seriesFor(id, /*component=*/false, *choice));
+            if (!standard) {
+                return std::nullopt;
+            }
+            value = standard->value;
+        }
+        parts.outputs[i] = inBaseUnit(value, !section.highPass());
+    }
+    return parts;
+}
+
+FilterParts filterParts(const Designs& designs, PartSet set) {
+    FilterParts filter;
+    for (std::size_t i = 0; i < SectionCount; ++i) {
+        if (designs[i]) {
+            filter.sections[i] = sectionParts(SectionTable[i].id, *designs[i], set);
+        }
+    }
+    return filter;
+}
+
+} // namespace crossover

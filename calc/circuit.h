@@ -1,0 +1,114 @@
+// The whole filter as the schematic draws it, as parts with values: the input buffer, the 150 Ω
+// feed of the High branch, and each section's two cells, with the values one set of parts gives
+// them. The response, the bill of materials and the netlist all read the filter through this.
+#pragma once
+
+#include "calc/as_built.h"
+#include "calc/section_calculator.h"
+#include "calc/section_table.h"
+#include "calc/standard_values.h"
+
+#include <array>
+#include <cstddef>
+#include <optional>
+
+namespace crossover {
+
+inline constexpr std::size_t SectionCount = SectionTable.size();
+
+// Where a section stands in the section table (and in every array indexed like it).
+[[nodiscard]] constexpr std::size_t indexOf(SectionId id) {
+    for (std::size_t i = 0; i < SectionTable.size(); ++i) {
+        if (SectionTable[i].id == id) {
+            return i;
+        }
+    }
+    return 0; // unreachable: every id has a row
+}
+
+// Which values the computed parts take: the ideal ones the result rows show, or the nearest
+// standard values of one choice of parts. The typed components stay as typed in every set.
+enum class PartSet { Ideal, Fine, Coarse };
+inline constexpr std::array AllPartSets{PartSet::Ideal, PartSet::Fine, PartSet::Coarse};
+
+[[nodiscard]] constexpr std::optional<PartsChoice> choiceOf(PartSet set) {
+    switch (set) {
+    case PartSet::Fine:
+        return PartsChoice::Fine;
+    case PartSet::Coarse:
+        return PartsChoice::Coarse;
+    case PartSet::Ideal:
+        break;
+    }
+    return std::nullopt;
+}
+[[nodiscard]] constexpr PartSet setOf(PartsChoice choice) {
+    return choice == PartsChoice::Fine ? PartSet::Fine : PartSet::Coarse;
+}
+
+// The series a part of a section is bought from with a choice of parts: the typed component
+// (component = true) or a computed one.
+[[nodiscard]] constexpr Series seriesFor(SectionId section, bool component, PartsChoice choice) {
+    const ChoiceSeries series = seriesOf(choice);
+    const bool resistor = sectionOf(section).highPass() != component;
+    return resistor ? series.resistors : series.capacitors;
+}
+
+// One section's parts, in ohms and farads. In a high-pass section the component is the two equal
+// capacitors of each cell and a, b, c, d are Ra, Rb, Rc, Rd; in a low-pass section the component
+// is the two equal resistors and a, b, c, d are Ca, Cb, Cc, Cd. a and b belong to the first cell,
+// c and d to the second.
+struct SectionParts {
+    SectionId id;
+    double frequency; // the typed cut-off frequency, hertz
+    double component; // as typed
+    std::array<double, OutputsPerSection> outputs;
+};
+
+// The input buffer and the High branch's feed, which the user does not choose: Rin from the
+// input to the inverting input, Rf in parallel with Cf from the output back to it, and Rs from
+// the buffer's output into the first High cell.
+struct BufferParts {
+    double rin = 100e3;
+    double rf = 100e3;
+    double cf = 3e-12;
+    double rs = 150.0;
+};
+inline constexpr BufferParts SchematicBuffer{};
+
+// The whole filter: a section without results has no parts.
+struct FilterParts {
+    std::array<std::optional<SectionParts>, SectionCount> sections; // in the section table's order
+    BufferParts buffer = SchematicBuffer;
+
+    [[nodiscard]] const std::optional<SectionParts>& section(SectionId id) const {
+        return sections[indexOf(id)];
+    }
+};
+
+// What the boxes' texts determine: each section's design while it has results.
+using Designs = std::array<std::optional<SectionDesign>, SectionCount>;
+
+// The whole design as the boxes determine it: each section's component as its echo label shows
+// it (nanofarads or ohms as held; zero while the label shows zero or nothing), and its design
+// while it has results.
+struct FilterDesign {
+    std::array<float, SectionCount> components{};
+    Designs sections;
+
+    [[nodiscard]] const std::optional<SectionDesign>& design(SectionId id) const {
+        return sections[indexOf(id)];
+    }
+    // The typed component as typed, in ohms or farads; nothing unless it is positive.
+    [[nodiscard]] std::optional<double> typedComponent(SectionId id) const;
+};
+
+// A section's parts in one set; nothing when a computed part has no standard value or the design
+// cannot be built (a component or frequency that is not positive).
+[[nodiscard]] std::optional<SectionParts> sectionParts(SectionId section,
+                                                       const SectionDesign& design, PartSet set);
+
+// Every section with results, in one set.
+[[nodiscard]] FilterParts filterParts(const Designs& designs, PartSet set);
+
+} // namespace crossover
