@@ -46,42 +46,44 @@ std::optional<SectionDesign> design(const FilterSection& section, std::string_vi
     return SectionDesign{*chosen, *unitValue, *doubledValue, frequency};
 }
 
-} // namespace
-
-SectionCaptions renderSection(SectionId id, const SectionDesign& results,
-                              std::string_view decimalSeparator) {
-    const auto& section = sectionOf(id);
-    SectionCaptions captions;
-    captions.echo = renderValue(results.component, section.echoPattern(), decimalSeparator);
+// The five captions of a section showing these numbers: the component on the echo label and the
+// unit and doubled values on the output labels, each through its pattern.
+SectionState render(const FilterSection& section, const SectionDesign& results,
+                    std::string_view decimalSeparator) {
+    SectionState state;
+    state.echo = renderValue(results.component, section.echoPattern(), decimalSeparator);
     for (std::size_t i = 0; i < section.outputs.size(); ++i) {
         const float value =
             section.outputs[i].value == OutputValue::Unit ? results.unit : results.doubled;
-        captions.outputs[i] = renderValue(value, section.outputPattern(), decimalSeparator);
+        state.outputs[i] = renderValue(value, section.outputPattern(), decimalSeparator);
     }
-    return captions;
+    state.component = results.component;
+    return state;
 }
 
-float heldComponent(SectionId id, std::string_view componentText) {
-    return toDisplayValue(componentValue(sectionOf(id), readNumber(componentText))).value_or(0.0F);
-}
+} // namespace
 
 std::optional<SectionDesign> designSection(SectionId id, std::string_view componentText,
                                            std::string_view frequencyText) {
     return design(sectionOf(id), componentText, frequencyText);
 }
 
-SectionCaptions componentEdited(SectionId id, std::string_view componentText,
-                                std::string_view decimalSeparator) {
+SectionState componentEdited(SectionId id, std::string_view componentText,
+                             std::string_view decimalSeparator) {
+    const auto& section = sectionOf(id);
     SectionDesign results;
-    results.component = heldComponent(id, componentText);
-    return renderSection(id, results, decimalSeparator);
+    results.component =
+        toDisplayValue(componentValue(section, readNumber(componentText))).value_or(0.0F);
+    return render(section, results, decimalSeparator);
 }
 
-SectionCaptions frequencyEdited(SectionId id, std::string_view componentText,
-                                std::string_view frequencyText, std::string_view decimalSeparator) {
-    return renderSection(id,
-                         designSection(id, componentText, frequencyText).value_or(SectionDesign{}),
-                         decimalSeparator);
+SectionState frequencyEdited(SectionId id, std::string_view componentText,
+                             std::string_view frequencyText, std::string_view decimalSeparator) {
+    const auto& section = sectionOf(id);
+    auto computed = design(section, componentText, frequencyText);
+    SectionState state = render(section, computed.value_or(SectionDesign{}), decimalSeparator);
+    state.design = computed;
+    return state;
 }
 
 } // namespace crossover

@@ -28,26 +28,23 @@ struct SectionDesign {
     double frequency = 0.0;
 };
 
-// The chosen component as the section holds it and its echo label shows it: nanofarads for a
-// capacitor, ohms for a resistor; zero when the reading cannot be held in a float.
-[[nodiscard]] float heldComponent(SectionId section, std::string_view componentText);
-
 // What FrequencyEdited computes; nothing when the section shows zeros instead.
 [[nodiscard]] std::optional<SectionDesign>
 designSection(SectionId section, std::string_view componentText, std::string_view frequencyText);
 
-// The five captions of a section showing these numbers: the component on the echo label and the
-// unit and doubled values on the output labels, each through its pattern.
-[[nodiscard]] SectionCaptions renderSection(SectionId section, const SectionDesign& design,
-                                            std::string_view decimalSeparator);
+// What a section's five labels show after one of its boxes changed, and the numbers behind them.
+struct SectionState : SectionCaptions {
+    float component = 0.0F;              // the number behind the echo label
+    std::optional<SectionDesign> design; // while the output labels show results
+};
 
 // The component box changed: its value as the section holds it, and zero for the four results.
-[[nodiscard]] SectionCaptions componentEdited(SectionId section, std::string_view componentText,
-                                              std::string_view decimalSeparator);
+[[nodiscard]] SectionState componentEdited(SectionId section, std::string_view componentText,
+                                           std::string_view decimalSeparator);
 
 // The frequency box changed: the component and the four computed companions when the validity
 // test passes, zero on all five labels when it fails or a value leaves the range of a float.
-[[nodiscard]] SectionCaptions frequencyEdited(SectionId section, std::string_view componentText,
+[[nodiscard]] SectionState frequencyEdited(SectionId section, std::string_view componentText,
                                               std::string_view frequencyText,
                                               std::string_view decimalSeparator);
 

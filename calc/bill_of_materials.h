@@ -1,0 +1,102 @@
+// The parts to buy for the whole filter with one choice of parts: every part one channel takes,
+// merged into a row per distinct part, and the row's cells as the windows and the CSV show them.
+#pragma once
+
+#include "calc/as_built.h"
+#include "calc/circuit.h"
+#include "calc/section_table.h"
+#include "calc/standard_values.h"
+
+#include <array>
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace crossover {
+
+enum class PartKind { Resistor, Capacitor, OpAmp };
+
+// The names the schematic gives the input buffer's parts and the High branch's feed.
+inline constexpr std::string_view InputResistorName = "Rin";
+inline constexpr std::string_view FeedbackResistorName = "Rf";
+inline constexpr std::string_view FeedbackCapacitorName = "Cf";
+inline constexpr std::string_view SeriesResistorName = "Rs";
+
+// Each cell has two equal typed components and one op-amp; the buffer has one more op-amp.
+inline constexpr std::size_t CellsPerSection = 2;
+inline constexpr std::size_t TypedPerCell = 2;
+inline constexpr std::size_t TypedPerSection = CellsPerSection * TypedPerCell;
+inline constexpr std::size_t OpAmpsPerChannel = SectionCount * CellsPerSection + 1;
+
+enum class PartRole {
+    Typed,    // a section's typed component: four places, one name
+    Computed, // Ra1 ... Cd2, at the nearest standard value
+    Buffer,   // Rin, Rf, Cf, Rs: fixed by the schematic
+};
+
+// One named part of one channel, in ohms or farads.
+struct ChannelPart {
+    std::string_view name; // "C1", "Ra1", "Rin"
+    PartRole role;
+    PartKind kind;
+    double value;
+    std::size_t count;            // places in one channel: four for a typed component
+    std::optional<Series> series; // nothing: as typed, not a value of the choice's series
+    double tolerancePercent;      // the choice's series for the part's kind
+};
+
+// Whether a section has results the parts can be bought for: it has a design and every computed
+// part has a standard value.
+[[nodiscard]] std::optional<SectionParts> chosenParts(const FilterDesign& design, SectionId id,
+                                                      PartsChoice choice);
+
+// Every resistor and capacitor of one channel in the order of the main window's result rows (each
+// section's typed component when positive, then a, b, c, d while it has results), then the
+// buffer's Rin, Rf, Cf and Rs.
+[[nodiscard]] std::vector<ChannelPart> channelParts(const FilterDesign& design, PartsChoice choice);
+
+struct BomRow {
+    long long quantity; // for all channels
+    PartKind kind;
+    double value;                 // ohms or farads; zero for the op-amps
+    std::optional<Series> series; // nothing: as typed (or an op-amp)
+    double tolerancePercent;      // zero for the op-amps
+    std::vector<std::string_view> references; // in the result rows' order, then the buffer's
+};
+
+struct BillOfMaterials {
+    std::vector<BomRow> rows;          // resistors, then capacitors, by value; the op-amps last
+    std::vector<SectionId> unlisted;   // the sections without results, in the table's order
+};
+
+// The parts for a number of channels (none below one). The op-amps stay nine per channel whatever
+// is missing: the board is the same.
+[[nodiscard]] BillOfMaterials billOfMaterials(const FilterDesign& design, PartsChoice choice,
+                                              int channels);
+
+// "HighPass has no results; its parts are not listed."
+[[nodiscard]] std::string unlistedSectionLine(SectionId section);
+
+inline constexpr std::size_t BomColumnCount = 8;
+inline constexpr std::array<std::string_view, BomColumnCount> BomHeaders{
+    "Qty", "Value", "Unit", "Part", "Tolerance", "Series", "References", "Note"};
+
+// A row's cells under BomHeaders, numbers with the decimal separator given.
+[[nodiscard]] std::array<std::string, BomColumnCount> bomCells(const BomRow& row,
+                                                               std::string_view decimalSeparator);
+
+// A value's number to twelve significant digits in plain notation, without trailing zeros: 7.5
+// farads' worth of float noise away from 7.5 still reads "7.5".
+[[nodiscard]] std::string shortestNumber(double value, std::string_view decimalSeparator);
+
+// A value in ohms or farads with the prefix that keeps the number from 1 to below 1000: "3.74"
+// "kΩ", "1.2" "nF". Below the smallest prefix and above the largest the number leaves that range.
+struct ValueText {
+    std::string number;
+    std::string_view unit;
+};
+[[nodiscard]] ValueText valueText(double value, PartKind kind, std::string_view decimalSeparator);
+
+} // namespace crossover
