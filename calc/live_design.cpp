@@ -15,8 +15,7 @@ void LiveDesign::frequencyEdited(SectionId id, std::string_view text,
                                  std::string_view decimalSeparator) {
     Section& section = sections[indexOf(id)];
     section.frequencyText = text;
-    section.shown =
-        crossover::frequencyEdited(id, section.componentText, text, decimalSeparator);
+    section.shown = crossover::frequencyEdited(id, section.componentText, text, decimalSeparator);
 }
 
 FilterDesign LiveDesign::filter() const {

@@ -45,7 +45,7 @@ struct SectionState : SectionCaptions {
 // The frequency box changed: the component and the four computed companions when the validity
 // test passes, zero on all five labels when it fails or a value leaves the range of a float.
 [[nodiscard]] SectionState frequencyEdited(SectionId section, std::string_view componentText,
-                                              std::string_view frequencyText,
-                                              std::string_view decimalSeparator);
+                                           std::string_view frequencyText,
+                                           std::string_view decimalSeparator);
 
 } // namespace crossover

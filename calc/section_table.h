@@ -35,6 +35,9 @@ struct OutputLabel {
 
 // Every section has four cells' worth of outputs: a, b, c and d.
 inline constexpr std::size_t OutputsPerSection = 4;
+// A section's value labels: the echo label of the chosen component in slot 0, then a, b, c, d.
+inline constexpr std::size_t LabelsPerSection = OutputsPerSection + 1;
+inline constexpr std::size_t EchoSlot = 0;
 
 struct FilterSection {
     SectionId id;
@@ -50,6 +53,19 @@ struct FilterSection {
 
     // A section whose user chooses the capacitors is a high-pass one and computes resistors.
     [[nodiscard]] constexpr bool highPass() const { return kind == ComponentKind::CapacitorChosen; }
+
+    // The value label in a slot and the schematic's name of the part it shows.
+    [[nodiscard]] constexpr std::string_view labelIn(std::size_t slot) const {
+        return slot == EchoSlot ? echoLabel : outputs[slot - 1].label;
+    }
+    [[nodiscard]] constexpr std::string_view partIn(std::size_t slot) const {
+        return slot == EchoSlot ? componentPart : outputs[slot - 1].part;
+    }
+    // Whether the part in a slot is a resistor: the typed component of a low-pass section, or a
+    // computed part of a high-pass one.
+    [[nodiscard]] constexpr bool resistorIn(std::size_t slot) const {
+        return (slot == EchoSlot) != highPass();
+    }
 
     [[nodiscard]] constexpr DisplayPattern echoPattern() const {
         return kind == ComponentKind::CapacitorChosen ? CapacitorPattern : ResistorPattern;

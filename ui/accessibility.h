@@ -1,11 +1,9 @@
-// What screen readers hear: a result read as its row caption then its value, and the range a
-// component box takes.
+// What screen readers hear of a result: its row caption, then its value.
 #pragma once
 
 #include <QString>
 
 class QLabel;
-class QWidget;
 
 namespace pellix {
 
@@ -19,9 +17,5 @@ void nameResult(QLabel& result, const QString& caption);
 // Shows a value in a result label that nameResult() named, and renames it to match; a screen
 // reader following the label hears the change.
 void showResult(QLabel& result, const QString& text);
-
-// Describes each component box by the range its instruction line asks for:
-// "between 4.7 and 10 nF".
-void describeComponentBoxes(const QWidget& window);
 
 } // namespace pellix

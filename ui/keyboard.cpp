@@ -1,7 +1,5 @@
 #include "keyboard.h"
 
-#include "main_window.h"
-
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QLocale>
@@ -85,7 +83,7 @@ bool typesDecimalPoint(const QKeyEvent& event) {
     return separator != Point && !event.text().isEmpty() && event.text() == separator;
 }
 
-void addKeyboardHabits(MainWindow& window) {
+void addKeyboardHabits(QWidget& window, const WindowActions& actions) {
     auto* returnPresses = new ReturnPresses(&window);
     for (auto* button : window.findChildren<QPushButton*>(Qt::FindDirectChildrenOnly)) {
         button->installEventFilter(returnPresses);
@@ -97,7 +95,9 @@ void addKeyboardHabits(MainWindow& window) {
     auto* quit = new QShortcut(&window);
     quit->setKeys(keysFor(QKeySequence::Quit, QKeySequence(Qt::CTRL | Qt::Key_Q)));
     quit->setContext(Qt::ApplicationShortcut);
-    QObject::connect(quit, &QShortcut::activated, &window, &MainWindow::exitProgram);
+    QObject::connect(quit, &QShortcut::activated, &window, actions.exit);
+    auto* copyList = new QShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_C), &window);
+    QObject::connect(copyList, &QShortcut::activated, &window, actions.copyPartsList);
 }
 
 void addCloseKeys(QWidget& window) {

@@ -4,13 +4,18 @@
 
 #include <QKeySequence>
 #include <QList>
+#include <functional>
 
 class QKeyEvent;
 class QWidget;
 
 namespace pellix {
 
-class MainWindow;
+// What the keys of a window do that the window itself decides.
+struct WindowActions {
+    std::function<void()> exit;          // Ctrl+Q, from any of the program's windows
+    std::function<void()> copyPartsList; // Ctrl+Shift+C
+};
 
 // The platform's keys for a standard action, with the common one added where the platform's
 // scheme lacks it (Quit has no key in the Windows scheme, for one).
@@ -23,8 +28,9 @@ class MainWindow;
 [[nodiscard]] bool typesDecimalPoint(const QKeyEvent& event);
 
 // In the main window: Return or Enter presses the focused button, the decimal keys above type a
-// point in every box, and Ctrl+Q in any of the program's windows calls Exit.
-void addKeyboardHabits(MainWindow& window);
+// point in every box, Ctrl+Q in any of the program's windows calls Exit and Ctrl+Shift+C copies
+// the parts list.
+void addKeyboardHabits(QWidget& window, const WindowActions& actions);
 
 // In the schematic window: Escape and the platform's Close keys (Ctrl+W) close it.
 void addCloseKeys(QWidget& window);

@@ -1,19 +1,20 @@
-// Feuille1, the main window: four component boxes, four frequency boxes, twenty result rows and
-// the two push buttons. Every change of a box's text recomputes that box's section at once.
+// Feuille1, the main window: it owns the form, the design its boxes feed, and the schematic
+// window; it holds the context menu and the commands of its two push buttons.
 #pragma once
 
+#include "main_form.h"
 #include "schematic_window.h"
 
 #include <QPointer>
 #include <QWidget>
-#include <vector>
 
 class QAction;
 class QLabel;
-class QLocale;
 class QMenu;
 
 namespace pellix {
+
+class DesignModel;
 
 class MainWindow : public QWidget {
     Q_OBJECT
@@ -30,8 +31,11 @@ class MainWindow : public QWidget {
     // The schematic window while it is open, or null.
     [[nodiscard]] SchematicWindow* schematicWindow() const { return schematic; }
 
+    // The design the boxes feed.
+    [[nodiscard]] const DesignModel& designModel() const { return *model; }
+
     // What the window says about a part named as the schematic names it ("Ra1", "C1"): its
-    // value label's tooltip, or the name alone while the label shows no value.
+    // value label's note, or the name alone while the label shows no value.
     [[nodiscard]] QString partToolTip(const QString& part) const;
 
     // Whether any section shows results, and so whether there is a parts list to copy.
@@ -46,17 +50,9 @@ class MainWindow : public QWidget {
     void paintEvent(QPaintEvent* event) override;
 
   private:
-    struct SectionView;
-
-    void createControls();
-    void connectSections();
-    void setFocusOrder();
-    void sectionChanged(SectionView& sectionView, bool frequencyChanged);
-    void refreshEchoNote(const SectionView& sectionView, const QLocale& locale);
-    [[nodiscard]] SectionView& partnerOf(const SectionView& sectionView);
-
-    std::vector<SectionView> sections; // in the order of the section table
-    QMenu* contextMenu = nullptr;      // made when first asked for
+    DesignModel* model;
+    MainForm form;
+    QMenu* contextMenu = nullptr; // made when first asked for
     QAction* copyValueAction = nullptr;
     QAction* copyListAction = nullptr;
     QPointer<QLabel> menuLabel;          // the value label the menu was opened on, if any

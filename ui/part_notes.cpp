@@ -10,6 +10,62 @@ namespace {
 using crossover::PartsChoice;
 using crossover::Series;
 
+// One value label as the notes see it.
+struct PartOnLabel {
+    QString name;  // "Ra1"
+    QString shown; // the label's text, "22507.908"
+    float value;   // the number behind it
+    Quantity quantity;
+    QString exactAs; // for a doubled part: the unit part two of which make it exactly; else empty
+};
+
+// A section with results, as the parts list takes it.
+struct ListedSection {
+    QString name; // "HighPass"
+    crossover::SectionDesign design;
+    std::array<PartOnLabel, crossover::LabelsPerSection> parts;
+};
+
+QString fromView(std::string_view text) {
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+// The part on a section's label in a slot, as the label shows it now.
+PartOnLabel partAt(const crossover::FilterSection& section, const crossover::SectionState& shown,
+                   std::size_t slot) {
+    const Quantity quantity =
+        section.resistorIn(slot) ? Quantity::Resistance : Quantity::Capacitance;
+    if (slot == crossover::EchoSlot) {
+        return {fromView(section.componentPart),
+                QString::fromStdString(shown.echo),
+                shown.component,
+                quantity,
+                {}};
+    }
+    const auto& output = section.outputs[slot - 1];
+    const bool doubled = output.value == crossover::OutputValue::Doubled;
+    const crossover::SectionDesign values = shown.design.value_or(crossover::SectionDesign{});
+    // A doubled part is made exactly by two of the unit part of its own cell.
+    return {fromView(output.part), QString::fromStdString(shown.outputs[slot - 1]),
+            doubled ? values.doubled : values.unit, quantity,
+            doubled ? fromView(section.outputs[(slot - 1) ^ 1U].part) : QString()};
+}
+
+// The part while its label shows a value worth a note: not blank, not zero.
+std::optional<PartOnLabel> partWithValue(const crossover::LiveDesign& design,
+                                         crossover::SectionId id, std::size_t slot,
+                                         const QLocale& locale) {
+    const auto& shown = design.section(id).shown;
+    if (!shown) {
+        return std::nullopt;
+    }
+    PartOnLabel part = partAt(crossover::sectionOf(id), *shown, slot);
+    if (part.value == 0.0F || part.shown.isEmpty() || part.shown == locale.decimalPoint()) {
+        return std::nullopt;
+    }
+    return part;
+}
+
 struct Prefix {
     int exponent;
     const char* symbol;
@@ -132,6 +188,8 @@ QString withPrefix(double value, Quantity quantity, const QLocale& locale) {
            QString::fromUtf8(chosen->symbol) + unitSymbol(quantity);
 }
 
+namespace {
+
 QString partNote(const PartOnLabel& part, const QLocale& locale) {
     QStringList lines{part.name + QStringLiteral(" = ") + idealValue(part, locale)};
     for (const auto choice : crossover::AllPartsChoices) {
@@ -155,10 +213,9 @@ QString partNote(const PartOnLabel& part, const QLocale& locale) {
 
 QString sectionNote(crossover::SectionId section, const crossover::SectionDesign& design,
                     const std::optional<crossover::SectionDesign>& partner, const QLocale& locale) {
-    const auto kind = crossover::filterKind(section);
-    // A high-pass section computes its resistors, a low-pass one its capacitors.
+    const auto& row = crossover::sectionOf(section);
     const Quantity computed =
-        kind == crossover::FilterKind::HighPass ? Quantity::Resistance : Quantity::Capacitance;
+        row.resistorIn(crossover::EchoSlot + 1) ? Quantity::Resistance : Quantity::Capacitance;
     const Quantity partnerComputed =
         computed == Quantity::Resistance ? Quantity::Capacitance : Quantity::Resistance;
     const auto choiceName = [](Quantity quantity, PartsChoice choice) {
@@ -197,7 +254,7 @@ QString sectionNote(crossover::SectionId section, const crossover::SectionDesign
             if (!built || !partnerBuilt) {
                 continue;
             }
-            const bool highPass = kind == crossover::FilterKind::HighPass;
+            const bool highPass = row.highPass();
             const auto& hp = highPass ? *built : *partnerBuilt;
             const auto& lp = highPass ? *partnerBuilt : *built;
             const double hpFrequency = highPass ? design.frequency : partner->frequency;
@@ -212,7 +269,7 @@ QString sectionNote(crossover::SectionId section, const crossover::SectionDesign
     return lines.join(QLatin1Char('\n'));
 }
 
-PartsList partsList(const std::vector<ListedSection>& sections, const QLocale& locale) {
+PartsList listSections(const std::vector<ListedSection>& sections, const QLocale& locale) {
     const auto columns = listedSeries();
     QStringList heading{QStringLiteral("Part"), QStringLiteral("Ideal")};
     for (const auto series : columns) {
@@ -251,6 +308,61 @@ PartsList partsList(const std::vector<ListedSection>& sections, const QLocale& l
     }
     html += QStringLiteral("</table>\n");
     return {text.join(QLatin1Char('\n')) + QLatin1Char('\n'), html};
+}
+
+} // namespace
+
+QLocale notesLocale() {
+    QLocale locale;
+    locale.setNumberOptions(QLocale::OmitGroupSeparator);
+    return locale;
+}
+
+QString labelNote(const crossover::LiveDesign& design, crossover::SectionId id, std::size_t slot,
+                  const QLocale& locale) {
+    const auto part = partWithValue(design, id, slot, locale);
+    if (!part) {
+        return {};
+    }
+    QString note = partNote(*part, locale);
+    const auto& section = design.section(id);
+    if (slot == crossover::EchoSlot && section.hasResults()) {
+        const auto& partner = design.section(crossover::pairPartner(id));
+        note += QLatin1Char('\n') +
+                sectionNote(id, *section.shown->design,
+                            partner.hasResults() ? partner.shown->design : std::nullopt, locale);
+    }
+    return note;
+}
+
+QString partToolTip(const crossover::LiveDesign& design, const QString& part,
+                    const QLocale& locale) {
+    for (const auto& section : crossover::SectionTable) {
+        for (std::size_t slot = 0; slot < crossover::LabelsPerSection; ++slot) {
+            if (fromView(section.partIn(slot)) == part) {
+                const QString note = labelNote(design, section.id, slot, locale);
+                return note.isEmpty() ? part : note;
+            }
+        }
+    }
+    return part;
+}
+
+PartsList partsList(const crossover::LiveDesign& design, const QLocale& locale) {
+    std::vector<ListedSection> listed;
+    for (const auto& section : crossover::SectionTable) {
+        const auto& live = design.section(section.id);
+        if (!live.hasResults()) {
+            continue;
+        }
+        ListedSection& entry = listed.emplace_back();
+        entry.name = fromView(section.name);
+        entry.design = *live.shown->design;
+        for (std::size_t slot = 0; slot < entry.parts.size(); ++slot) {
+            entry.parts[slot] = partAt(section, *live.shown, slot);
+        }
+    }
+    return listSections(listed, locale);
 }
 
 } // namespace pellix

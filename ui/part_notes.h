@@ -3,14 +3,11 @@
 // as the labels do.
 #pragma once
 
-#include "calc/as_built.h"
-#include "calc/section_calculator.h"
+#include "calc/live_design.h"
 
 #include <QLocale>
 #include <QString>
-#include <array>
-#include <optional>
-#include <vector>
+#include <cstddef>
 
 namespace pellix {
 
@@ -22,43 +19,27 @@ enum class Quantity {
 // A value in ohms or nanofarads with an SI prefix and the unit's symbol: "22.6 kΩ", "470 pF".
 [[nodiscard]] QString withPrefix(double value, Quantity quantity, const QLocale& locale);
 
-// One value label as the notes see it.
-struct PartOnLabel {
-    QString name;  // "Ra1"
-    QString shown; // the label's text, "22507.908"
-    float value;   // the number behind it
-    Quantity quantity;
-    QString exactAs; // for a doubled part: the unit part two of which make it exactly; else empty
-};
+// The tooltip of a section's value label (slot 0 the echo label, then a, b, c, d): the part's
+// ideal value and the nearest standard values, and on the echo label the section as built; empty
+// while the label is blank or shows zero.
+[[nodiscard]] QString labelNote(const crossover::LiveDesign& design, crossover::SectionId section,
+                                std::size_t slot, const QLocale& locale);
 
-// "Ra1 = 22507.908 Ω", then the nearest value in each series the part is bought from, then, for
-// a doubled part, how two of its unit part make it exactly.
-[[nodiscard]] QString partNote(const PartOnLabel& part, const QLocale& locale);
-
-// A section as built with each choice of parts ("E96 resistors: f0 … Hz, Q …, -6 dB at … Hz,
-// … dB at … Hz"), and, when the pair's other section has results, the summed pair's peak for
-// each choice.
-[[nodiscard]] QString sectionNote(crossover::SectionId section,
-                                  const crossover::SectionDesign& design,
-                                  const std::optional<crossover::SectionDesign>& partner,
+// What the program says about a part named as the schematic names it ("Ra1", "C1"): its value
+// label's note, or the name alone while the label shows no value.
+[[nodiscard]] QString partToolTip(const crossover::LiveDesign& design, const QString& part,
                                   const QLocale& locale);
-
-// The labels of a section: the echo label of the chosen component, then a, b, c and d.
-inline constexpr std::size_t LabelsPerSection = crossover::OutputsPerSection + 1;
-
-// A section with results, as the parts list takes it.
-struct ListedSection {
-    QString name; // "HighPass"
-    crossover::SectionDesign design;
-    std::array<PartOnLabel, LabelsPerSection> parts; // the chosen component, then a, b, c and d
-};
 
 struct PartsList {
     QString text; // tab-separated columns, a line per row
     QString html; // the same as a table
 };
 
-[[nodiscard]] PartsList partsList(const std::vector<ListedSection>& sections,
-                                  const QLocale& locale);
+// Every section with results, as tab-separated text and as a table.
+[[nodiscard]] PartsList partsList(const crossover::LiveDesign& design, const QLocale& locale);
+
+// The locale the notes and the parts list write their numbers in: the labels' separator, and
+// no grouping of thousands, as on the labels.
+[[nodiscard]] QLocale notesLocale();
 
 } // namespace pellix

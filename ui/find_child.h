@@ -1,0 +1,20 @@
+// Finding a window's control by the name the layout tables give it.
+#pragma once
+
+#include <QString>
+#include <QWidget>
+#include <string_view>
+
+namespace pellix {
+
+[[nodiscard]] inline QString qName(std::string_view name) {
+    return QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size()));
+}
+
+// The window's control of that name and type, or null.
+template <typename Control>
+[[nodiscard]] Control* childNamed(const QWidget& window, std::string_view name) {
+    return window.findChild<Control*>(qName(name));
+}
+
+} // namespace pellix

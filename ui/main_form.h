@@ -1,0 +1,48 @@
+// Feuille1's form: every heading, box, result row and button of the main window with its place,
+// caption and look, made from the layout tables, and the focus order. It holds no behaviour: the
+// binding connects the boxes and labels to the design, the window the buttons to its commands.
+#pragma once
+
+#include "calc/circuit.h"
+#include "calc/section_table.h"
+
+#include <QString>
+#include <array>
+#include <cstddef>
+
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QWidget;
+
+namespace pellix {
+
+// A section's two boxes and five value labels, found by the names the section table gives them.
+struct SectionControls {
+    const crossover::FilterSection* section;
+    QLineEdit* component;
+    QLineEdit* frequency;
+    std::array<QLabel*, crossover::LabelsPerSection> labels; // the echo label, then a, b, c, d
+};
+
+struct MainForm {
+    std::array<SectionControls, crossover::SectionCount> sections; // in the section table's order
+    QPushButton* exit;
+    QPushButton* openSchematic;
+
+    // The section a value label belongs to, if it is a value label.
+    [[nodiscard]] const SectionControls* sectionOfLabel(const QLabel* label) const;
+};
+
+// Makes every control of the main window inside it, in the window's font, and sets the focus
+// order and the first focus (the C1 box).
+[[nodiscard]] MainForm buildMainForm(QWidget& window);
+
+// The window itself: name, title, place, client size and font.
+void setUpMainWindow(QWidget& window);
+
+// The range an instruction line advises for a component box, for a screen reader:
+// "between 4.7 and 10 nF"; empty for a box that is not a component box.
+[[nodiscard]] QString advisedRange(std::string_view box);
+
+} // namespace pellix

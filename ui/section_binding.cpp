@@ -1,0 +1,58 @@
+#include "section_binding.h"
+
+#include "accessibility.h"
+#include "design_model.h"
+#include "main_form.h"
+#include "part_notes.h"
+
+#include <QLabel>
+#include <QLineEdit>
+
+namespace pellix {
+namespace {
+
+// Shows a section's captions on its labels, and the notes of its labels.
+void showSection(const SectionControls& controls, const crossover::LiveDesign& design,
+                 const QLocale& locale) {
+    const auto id = controls.section->id;
+    const auto& shown = design.section(id).shown;
+    if (!shown) {
+        return;
+    }
+    showResult(*controls.labels[crossover::EchoSlot], QString::fromStdString(shown->echo));
+    for (std::size_t i = 0; i < shown->outputs.size(); ++i) {
+        showResult(*controls.labels[i + 1], QString::fromStdString(shown->outputs[i]));
+    }
+    for (std::size_t slot = 0; slot < controls.labels.size(); ++slot) {
+        controls.labels[slot]->setToolTip(labelNote(design, id, slot, locale));
+    }
+}
+
+// The echo note of a section tells of its pair's other section too.
+void showEchoNote(const SectionControls& controls, const crossover::LiveDesign& design,
+                  const QLocale& locale) {
+    controls.labels[crossover::EchoSlot]->setToolTip(
+        labelNote(design, controls.section->id, crossover::EchoSlot, locale));
+}
+
+} // namespace
+
+void bindSections(const MainForm& form, DesignModel& model, QObject& context) {
+    for (const auto& controls : form.sections) {
+        const auto id = controls.section->id;
+        QObject::connect(controls.component, &QLineEdit::textChanged, &context,
+                         [&model, id](const QString& text) { model.componentEdited(id, text); });
+        QObject::connect(controls.frequency, &QLineEdit::textChanged, &context,
+                         [&model, id](const QString& text) { model.frequencyEdited(id, text); });
+    }
+    QObject::connect(&model, &DesignModel::sectionChanged, &context,
+                     [&form, &model](crossover::SectionId id) {
+                         const QLocale locale = notesLocale();
+                         const auto& design = model.design();
+                         showSection(form.sections[crossover::indexOf(id)], design, locale);
+                         showEchoNote(form.sections[crossover::indexOf(crossover::pairPartner(id))],
+                                      design, locale);
+                     });
+}
+
+} // namespace pellix
