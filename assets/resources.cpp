@@ -11,6 +11,9 @@
 namespace pellix::assets {
 namespace {
 
+// Title bars show the icon at 16 and 32 pixels.
+constexpr int LargestTitleBarIcon = 32;
+
 // The icon at one size, from the drawing code that wrote the PNG files: the same pixels, without
 // reading a file, which would first make Qt look through every image format plugin it has.
 QPixmap drawnIcon(int size) {
@@ -63,8 +66,10 @@ QIcon windowIcon() {
 
 QIcon titleBarIcon() {
     QIcon icon;
-    for (const int size : {16, 32}) {
-        icon.addPixmap(drawnIcon(size));
+    for (const int size : IconSizes) {
+        if (size <= LargestTitleBarIcon) {
+            icon.addPixmap(drawnIcon(size));
+        }
     }
     return icon;
 }

@@ -17,7 +17,8 @@ namespace {
 
 constexpr auto WindowPosition = twipsToPixels(1845, 600);
 // One pixel wider and higher than the picture, so a strip of background shows right and below.
-constexpr auto ClientSize = twipsSizeToPixels(6015, 7425);
+constexpr QSize BackgroundStrip{1, 1};
+constexpr QSize ClientSize = draw::schematicSize + BackgroundStrip;
 
 } // namespace
 
