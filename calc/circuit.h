@@ -15,6 +15,8 @@
 namespace crossover {
 
 inline constexpr std::size_t SectionCount = SectionTable.size();
+// Every section is two cells in cascade.
+inline constexpr std::size_t CellsPerSection = 2;
 
 // Where a section stands in the section table (and in every array indexed like it).
 [[nodiscard]] constexpr std::size_t indexOf(SectionId id) {
