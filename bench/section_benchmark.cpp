@@ -2,10 +2,14 @@
 // to the five captions, and the as-built figures beside them.
 #include "calc/as_built.h"
 #include "calc/section_calculator.h"
+#include "calc/two_part_values.h"
 
 #include <benchmark/benchmark.h>
+#include <cstdint>
 #include <optional>
 #include <string>
+#include <tuple>
+#include <vector>
 
 namespace {
 
@@ -79,5 +83,45 @@ void pairPeak(benchmark::State& state, double highPassFrequency, double lowPassF
 
 BENCHMARK_CAPTURE(pairPeak, SameFrequency, 500.0, 500.0);
 BENCHMARK_CAPTURE(pairPeak, TwoDecadesApart, 100.0, 10000.0);
+
+// The pair of E24 parts closest to one ideal value, and to every value label's ideal of the
+// realistic design at once, as one keystroke asks for them.
+void twoPartValue(benchmark::State& state, double ideal) {
+    for (auto _ : state) {
+        auto pair = crossover::twoPartValue(ideal);
+        benchmark::DoNotOptimize(pair);
+    }
+}
+
+BENCHMARK_CAPTURE(twoPartValue, Ohms, 3751.3179);
+BENCHMARK_CAPTURE(twoPartValue, Farads, 7.502636e-9);
+
+void twoPartValuesOfEveryLabel(benchmark::State& state) {
+    std::vector<double> ideals;
+    for (const auto& [section, component, frequency] :
+         {std::tuple{crossover::SectionId::HighPass, "10", "3000"},
+          std::tuple{crossover::SectionId::MidLowPass, "10", "3000"},
+          std::tuple{crossover::SectionId::MidHighPass, "47", "300"},
+          std::tuple{crossover::SectionId::LowPass, "10", "300"}}) {
+        const auto design = crossover::designSection(section, component, frequency);
+        if (!design) {
+            state.SkipWithError("a section has no design");
+            return;
+        }
+        for (const auto& output : crossover::sectionOf(section).outputs) {
+            ideals.push_back(static_cast<double>(
+                output.value == crossover::OutputValue::Unit ? design->unit : design->doubled));
+        }
+    }
+    for (auto _ : state) {
+        for (const double ideal : ideals) {
+            auto pair = crossover::twoPartValue(ideal);
+            benchmark::DoNotOptimize(pair);
+        }
+    }
+    state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(ideals.size()));
+}
+
+BENCHMARK(twoPartValuesOfEveryLabel);
 
 } // namespace

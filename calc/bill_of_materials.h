@@ -18,6 +18,10 @@ namespace crossover {
 
 enum class PartKind { Resistor, Capacitor, OpAmp };
 
+// Values that differ by rounding alone (a typed value scaled to farads, a standard value rebuilt
+// from its digits) are the same value.
+inline constexpr double SameValueRelative = 1e-9;
+
 // The names the schematic gives the input buffer's parts and the High branch's feed.
 inline constexpr std::string_view InputResistorName = "Rin";
 inline constexpr std::string_view FeedbackResistorName = "Rf";
@@ -60,15 +64,15 @@ struct ChannelPart {
 struct BomRow {
     long long quantity; // for all channels
     PartKind kind;
-    double value;                 // ohms or farads; zero for the op-amps
-    std::optional<Series> series; // nothing: as typed (or an op-amp)
-    double tolerancePercent;      // zero for the op-amps
+    double value;                             // ohms or farads; zero for the op-amps
+    std::optional<Series> series;             // nothing: as typed (or an op-amp)
+    double tolerancePercent;                  // zero for the op-amps
     std::vector<std::string_view> references; // in the result rows' order, then the buffer's
 };
 
 struct BillOfMaterials {
-    std::vector<BomRow> rows;          // resistors, then capacitors, by value; the op-amps last
-    std::vector<SectionId> unlisted;   // the sections without results, in the table's order
+    std::vector<BomRow> rows;        // resistors, then capacitors, by value; the op-amps last
+    std::vector<SectionId> unlisted; // the sections without results, in the table's order
 };
 
 // The parts for a number of channels (none below one). The op-amps stay nine per channel whatever
@@ -87,16 +91,35 @@ inline constexpr std::array<std::string_view, BomColumnCount> BomHeaders{
 [[nodiscard]] std::array<std::string, BomColumnCount> bomCells(const BomRow& row,
                                                                std::string_view decimalSeparator);
 
+// value * 10^exponent with a single rounding: 10^k is exact up to 10^22, 10^-k is not, so a
+// negative exponent divides.
+[[nodiscard]] double timesPowerOfTen(double value, int exponent);
+
 // A value's number to twelve significant digits in plain notation, without trailing zeros: 7.5
 // farads' worth of float noise away from 7.5 still reads "7.5".
 [[nodiscard]] std::string shortestNumber(double value, std::string_view decimalSeparator);
 
-// A value in ohms or farads with the prefix that keeps the number from 1 to below 1000: "3.74"
-// "kΩ", "1.2" "nF". Below the smallest prefix and above the largest the number leaves that range.
+struct UnitPrefix {
+    int exponent; // the unit in ohms or farads is 10^exponent
+    std::string_view unit;
+};
+inline constexpr UnitPrefix Ohms{0, "Ω"};
+inline constexpr UnitPrefix Kilohms{3, "kΩ"};
+inline constexpr UnitPrefix Megohms{6, "MΩ"};
+inline constexpr UnitPrefix Picofarads{-12, "pF"};
+inline constexpr UnitPrefix Nanofarads{-9, "nF"};
+inline constexpr UnitPrefix Microfarads{-6, "µF"};
+
 struct ValueText {
     std::string number;
     std::string_view unit;
 };
+
+// A value in ohms or farads with the prefix that keeps the number from 1 to below 1000: "3.74"
+// "kΩ", "1.2" "nF". Below the smallest prefix and above the largest the number leaves that range.
 [[nodiscard]] ValueText valueText(double value, PartKind kind, std::string_view decimalSeparator);
+// The same in the unit given: 4.7 MΩ in kilohms is "4700" "kΩ".
+[[nodiscard]] ValueText valueText(double value, UnitPrefix prefix,
+                                  std::string_view decimalSeparator);
 
 } // namespace crossover
