@@ -29,7 +29,6 @@ inline constexpr std::string_view FeedbackCapacitorName = "Cf";
 inline constexpr std::string_view SeriesResistorName = "Rs";
 
 // Each cell has two equal typed components and one op-amp; the buffer has one more op-amp.
-inline constexpr std::size_t CellsPerSection = 2;
 inline constexpr std::size_t TypedPerCell = 2;
 inline constexpr std::size_t TypedPerSection = CellsPerSection * TypedPerCell;
 inline constexpr std::size_t OpAmpsPerChannel = SectionCount * CellsPerSection + 1;
