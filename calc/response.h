@@ -71,8 +71,8 @@ inline constexpr double GridPointsPerDecade = 48.0;
 [[nodiscard]] std::span<const double> responseGrid();
 
 struct Curve {
-    std::vector<double> levelDb;       // per grid point
-    std::vector<double> phaseDegrees;  // unwrapped along the grid
+    std::vector<double> levelDb;      // per grid point
+    std::vector<double> phaseDegrees; // unwrapped along the grid
 };
 
 struct ResponseCurves {
@@ -88,7 +88,7 @@ struct ResponseCurves {
 
 // Builds drawn, and the seed of the generator drawing them: the same design gives the same band.
 inline constexpr std::size_t ToleranceBuilds = 1000;
-inline constexpr std::uint64_t ToleranceSeed = 0x5eed'0f'9a27'5ULL;
+inline constexpr std::uint64_t ToleranceSeed = 0x9e37'79b9'7f4a'7c15ULL;
 // The percentiles the band spans.
 inline constexpr double BandLowPercentile = 1.0;
 inline constexpr double BandHighPercentile = 99.0;
@@ -132,29 +132,26 @@ struct LevelExtremes {
 
 // ---- One section as built ----
 
-// 20 log10(1/2): the level at a section's -6.02 dB point.
-inline const double HalfGainDb = -6.0205999132796239;
-
 struct SectionFigures {
-    // Where the section's own level crosses HalfGainDb, fed from an ideal source (HighPass
-    // through Rs; the buffer's gain left out).
+    // Where the section's own level crosses -6.02 dB (half the input), fed from an ideal source
+    // (HighPass through Rs; the buffer's gain left out).
     double halfGainFrequency;
-    std::array<CellResponse, 2> cells; // each cell's f0 and Q from its own parts
+    std::array<CellResponse, CellsPerSection> cells; // each cell's f0 and Q from its own parts
     // The largest |level as built - level of the ideal Linkwitz-Riley section at the typed
     // frequency| from a tenth to ten times the typed frequency, connected as above.
     double withinDb;
 };
 
 // Nothing when the -6.02 dB point cannot be bracketed.
-[[nodiscard]] std::optional<SectionFigures> sectionFigures(const SectionParts& parts,
-                                                           const BufferParts& buffer = SchematicBuffer);
+[[nodiscard]] std::optional<SectionFigures>
+sectionFigures(const SectionParts& parts, const BufferParts& buffer = SchematicBuffer);
 
 // The range the best component is chosen from, in the box's unit (nanofarads or kilohms).
 inline constexpr double BestComponentLowest = 4.7;
 inline constexpr double BestComponentHighest = 10.0;
 
 struct BestComponent {
-    double value;   // as the box takes it: nanofarads or kilohms
+    double value; // as the box takes it: nanofarads or kilohms
     double withinDb;
 };
 
@@ -162,8 +159,8 @@ struct BestComponent {
 // BestComponentLowest to BestComponentHighest inclusive, the one whose section, designed for the
 // frequency and built with `choice`, comes within the fewest dB of the ideal section. Nothing
 // when no candidate gives a section (a frequency the design refuses).
-[[nodiscard]] std::optional<BestComponent> bestComponent(SectionId section, double frequency,
-                                                         PartsChoice choice,
-                                                         const BufferParts& buffer = SchematicBuffer);
+[[nodiscard]] std::optional<BestComponent>
+bestComponent(SectionId section, double frequency, PartsChoice choice,
+              const BufferParts& buffer = SchematicBuffer);
 
 } // namespace crossover
