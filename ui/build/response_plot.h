@@ -1,0 +1,100 @@
+// The response of the whole filter as the Build window shows it: the level of each output and of
+// their sum against frequency above, their phase or the sum's group delay below, with a cursor
+// that reads the values at one frequency out, under the pointer or moved by the arrow keys.
+#pragma once
+
+#include <QColor>
+#include <QImage>
+#include <QLocale>
+#include <QPointF>
+#include <QSize>
+#include <QString>
+#include <QWidget>
+#include <cstddef>
+#include <optional>
+#include <vector>
+
+namespace pellix {
+
+struct PlotCurve {
+    QString name;              // "High", "Mid", "Low", "Sum"
+    std::vector<double> level; // dB, one per frequency; empty = curve absent
+    std::vector<double> phase; // degrees, unwrapped; may be empty
+};
+
+// What the plot shows. Curves take colours in the order they come in `chosen`; an ideal curve
+// takes the colour of the chosen curve of its name. The band and the group delay belong to the
+// sum, which comes last: they take the colour of the last curve.
+struct PlotData {
+    std::vector<double> frequencies;       // Hz, ascending, log-spaced 10 Hz..40 kHz
+    std::vector<PlotCurve> chosen;         // the chosen parts' curves: solid lines
+    std::vector<PlotCurve> ideal;          // the ideal values' curves: thin, dashed
+    std::vector<double> bandLow, bandHigh; // the sum's tolerance band (dB), may be empty
+    double bandCoverage = 0.0;             // the share of builds inside the band, for the legend
+    std::vector<double> groupDelay;        // the sum's group delay (s), may be empty
+    std::vector<double> designFrequencies; // vertical marks (Hz)
+    QString emptyText;                     // shown centred when there is no curve at all
+};
+
+// A frequency to three significant figures, in Hz below 1 kHz and in kHz from there: "134 Hz",
+// "3.00 kHz".
+[[nodiscard]] QString formatFrequency(double hertz, const QLocale& locale = QLocale());
+
+// The colour of the index-th curve on a background: one of two sets, whichever stands out more
+// from it, so that the curves read on light and dark desktops alike.
+[[nodiscard]] QColor curveColour(std::size_t index, const QColor& background);
+
+class ResponsePlot : public QWidget {
+    Q_OBJECT
+
+  public:
+    explicit ResponsePlot(QWidget* parent = nullptr);
+
+    void setData(PlotData data);
+    [[nodiscard]] const PlotData& data() const { return shown; }
+
+    // The lower plot shows the sum's group delay instead of the phase of the chosen curves.
+    void setShowGroupDelay(bool show);
+    [[nodiscard]] bool showsGroupDelay() const { return groupDelayShown; }
+
+    // The values at the cursor ("1.00 kHz: High -6.02 dB, ...; phase High 90°, ..."), empty
+    // while there is no cursor.
+    [[nodiscard]] QString readout() const;
+    // The grid point the cursor stands on, if any.
+    [[nodiscard]] std::optional<std::size_t> cursorPoint() const { return cursorIndex; }
+
+    // Where a level at a frequency lies in the upper plot, in the widget's coordinates.
+    [[nodiscard]] QPointF pointAt(double hertz, double decibels) const;
+
+    // The plots as they are now, without cursor and focus frame, for copying as a picture: size
+    // in device-independent pixels (the widget's own size when empty) at the given pixel ratio.
+    [[nodiscard]] QImage toImage(qreal ratio = 2, QSize size = {}) const;
+
+    [[nodiscard]] QSize minimumSizeHint() const override;
+    [[nodiscard]] QSize sizeHint() const override;
+
+  signals:
+    void readoutChanged(const QString& text);
+
+  protected:
+    void paintEvent(QPaintEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void leaveEvent(QEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
+
+  private:
+    enum class CursorSource { Keys, Pointer };
+
+    void moveCursor(std::optional<std::size_t> point, CursorSource source);
+    void refreshReadout();
+
+    PlotData shown;
+    bool groupDelayShown = false;
+    std::optional<std::size_t> cursorIndex;
+    CursorSource cursorSource = CursorSource::Keys;
+    QString lastReadout;
+};
+
+} // namespace pellix
