@@ -96,8 +96,14 @@ void addKeyboardHabits(QWidget& window, const WindowActions& actions) {
     quit->setKeys(keysFor(QKeySequence::Quit, QKeySequence(Qt::CTRL | Qt::Key_Q)));
     quit->setContext(Qt::ApplicationShortcut);
     QObject::connect(quit, &QShortcut::activated, &window, actions.exit);
-    auto* copyList = new QShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_C), &window);
+    addWindowKeys(window, actions);
+}
+
+void addWindowKeys(QWidget& window, const WindowActions& actions) {
+    auto* copyList = new QShortcut(CopyPartsListKey, &window);
     QObject::connect(copyList, &QShortcut::activated, &window, actions.copyPartsList);
+    auto* openBuild = new QShortcut(OpenBuildKey, &window);
+    QObject::connect(openBuild, &QShortcut::activated, &window, actions.openBuild);
 }
 
 void addCloseKeys(QWidget& window) {

@@ -15,7 +15,13 @@ namespace pellix {
 struct WindowActions {
     std::function<void()> exit;          // Ctrl+Q, from any of the program's windows
     std::function<void()> copyPartsList; // Ctrl+Shift+C
+    std::function<void()> openBuild;     // Ctrl+B
 };
+
+// The keys of the actions every window offers: Ctrl+B opens the Build window, Ctrl+Shift+C
+// copies the parts list.
+inline const QKeySequence OpenBuildKey{Qt::CTRL | Qt::Key_B};
+inline const QKeySequence CopyPartsListKey{Qt::CTRL | Qt::SHIFT | Qt::Key_C};
 
 // The platform's keys for a standard action, with the common one added where the platform's
 // scheme lacks it (Quit has no key in the Windows scheme, for one).
@@ -28,11 +34,14 @@ struct WindowActions {
 [[nodiscard]] bool typesDecimalPoint(const QKeyEvent& event);
 
 // In the main window: Return or Enter presses the focused button, the decimal keys above type a
-// point in every box, Ctrl+Q in any of the program's windows calls Exit and Ctrl+Shift+C copies
-// the parts list.
+// point in every box, Ctrl+Q in any of the program's windows calls Exit, and the keys of
+// addWindowKeys.
 void addKeyboardHabits(QWidget& window, const WindowActions& actions);
 
-// In the schematic window: Escape and the platform's Close keys (Ctrl+W) close it.
+// In any window: Ctrl+B and Ctrl+Shift+C.
+void addWindowKeys(QWidget& window, const WindowActions& actions);
+
+// In the schematic and Build windows: Escape and the platform's Close keys (Ctrl+W) close it.
 void addCloseKeys(QWidget& window);
 
 } // namespace pellix

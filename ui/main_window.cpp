@@ -6,6 +6,7 @@
 #include "focus_ring.h"
 #include "keyboard.h"
 #include "part_notes.h"
+#include "parts_list.h"
 #include "section_binding.h"
 
 #include <QApplication>
@@ -13,8 +14,8 @@
 #include <QCloseEvent>
 #include <QContextMenuEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
-#include <QMimeData>
 #include <QPushButton>
 #include <QTimer>
 #include <chrono>
@@ -39,13 +40,22 @@ MainWindow::MainWindow(QWidget* parent)
     connect(form.exit, &QPushButton::clicked, this, &MainWindow::exitProgram);
     connect(form.openSchematic, &QPushButton::clicked, this, &MainWindow::showSchematic);
     keepCaptionsReadable(*this);
-    addKeyboardHabits(*this, {[this] { exitProgram(); },
-                              [this] {
-                                  if (hasPartsList()) {
-                                      copyPartsList();
-                                  }
-                              }});
+    addKeyboardHabits(*this, actions());
+    for (const auto& controls : form.sections) {
+        controls.component->installEventFilter(this);
+        controls.frequency->installEventFilter(this);
+    }
     showFocusRing(*this);
+}
+
+WindowActions MainWindow::actions() {
+    return {[this] { exitProgram(); },
+            [this] {
+                if (hasPartsList()) {
+                    copyPartsList();
+                }
+            },
+            [this] { showBuild(); }};
 }
 
 QString MainWindow::partToolTip(const QString& part) const {
@@ -53,15 +63,28 @@ QString MainWindow::partToolTip(const QString& part) const {
 }
 
 bool MainWindow::hasPartsList() const {
-    return model->design().anyResults();
+    return pellix::hasPartsList(*model);
 }
 
 void MainWindow::copyPartsList() const {
-    const auto list = partsList(model->design(), notesLocale());
-    auto* mime = new QMimeData;
-    mime->setText(list.text);
-    mime->setHtml(list.html);
-    QGuiApplication::clipboard()->setMimeData(mime);
+    pellix::copyPartsList(*model);
+}
+
+// A box's own edit menu, with the window's commands after a separator.
+bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
+    auto* box = qobject_cast<QLineEdit*>(watched);
+    if (box == nullptr || event->type() != QEvent::ContextMenu) {
+        return QWidget::eventFilter(watched, event);
+    }
+    QMenu* menu = box->createStandardContextMenu();
+    menu->setObjectName(QStringLiteral("boxMenu"));
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    menu->addSeparator();
+    menu->addAction(QStringLiteral("Copy parts list"), this, &MainWindow::copyPartsList)
+        ->setEnabled(hasPartsList());
+    menu->addAction(QStringLiteral("Open Build"), this, &MainWindow::showBuild);
+    menu->popup(static_cast<QContextMenuEvent*>(event)->globalPos());
+    return true;
 }
 
 bool MainWindow::event(QEvent* event) {
@@ -93,6 +116,10 @@ void MainWindow::contextMenuEvent(QContextMenuEvent* event) {
         });
         copyListAction = contextMenu->addAction(QStringLiteral("Copy parts list"), this,
                                                 &MainWindow::copyPartsList);
+        copyListAction->setShortcut(CopyPartsListKey);
+        openBuildAction =
+            contextMenu->addAction(QStringLiteral("Open Build"), this, &MainWindow::showBuild);
+        openBuildAction->setShortcut(OpenBuildKey);
     }
     auto* label = qobject_cast<QLabel*>(childAt(event->pos()));
     menuLabel = form.sectionOfLabel(label) != nullptr ? label : nullptr;
@@ -104,6 +131,7 @@ void MainWindow::contextMenuEvent(QContextMenuEvent* event) {
 
 MainWindow::~MainWindow() {
     delete schematic;
+    delete build;
 }
 
 void MainWindow::showSchematic() {
@@ -111,10 +139,20 @@ void MainWindow::showSchematic() {
         schematic = new SchematicWindow();
         // Hovering a part in the schematic tells what its value label's tooltip tells.
         schematic->setPartToolTip([this](const QString& part) { return partToolTip(part); });
+        schematic->setActions(actions(), [this] { return hasPartsList(); });
     }
     schematic->show();
     schematic->raise();
     schematic->activateWindow();
+}
+
+void MainWindow::showBuild() {
+    if (build.isNull()) {
+        build = new BuildWindow(*model, actions());
+    }
+    build->show();
+    build->raise();
+    build->activateWindow();
 }
 
 void MainWindow::exitProgram() {
@@ -122,10 +160,11 @@ void MainWindow::exitProgram() {
     QCoreApplication::quit();
 }
 
-// Closing the main window ends the program, whichever way it is closed, so the schematic
-// window goes with it.
+// Closing the main window ends the program, whichever way it is closed, so the schematic and
+// Build windows go with it.
 void MainWindow::closeEvent(QCloseEvent* event) {
     delete schematic;
+    delete build;
     event->accept();
 }
 

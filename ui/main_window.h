@@ -2,6 +2,8 @@
 // window; it holds the context menu and the commands of its two push buttons.
 #pragma once
 
+#include "build/build_window.h"
+#include "keyboard.h"
 #include "main_form.h"
 #include "schematic_window.h"
 
@@ -31,6 +33,11 @@ class MainWindow : public QWidget {
     // The schematic window while it is open, or null.
     [[nodiscard]] SchematicWindow* schematicWindow() const { return schematic; }
 
+    // Open Build: shows the one Build window, creating it if the user closed it.
+    void showBuild();
+    // The Build window while it is open, or null.
+    [[nodiscard]] BuildWindow* buildWindow() const { return build; }
+
     // The design the boxes feed.
     [[nodiscard]] const DesignModel& designModel() const { return *model; }
 
@@ -38,26 +45,31 @@ class MainWindow : public QWidget {
     // value label's note, or the name alone while the label shows no value.
     [[nodiscard]] QString partToolTip(const QString& part) const;
 
-    // Whether any section shows results, and so whether there is a parts list to copy.
+    // Whether there is a parts list to copy: a section with results or a typed component.
     [[nodiscard]] bool hasPartsList() const;
-    // Puts every section with results on the clipboard, as tab-separated text and as a table.
+    // Puts the bill of materials on the clipboard, as tab-separated text and as a table.
     void copyPartsList() const;
 
   protected:
     bool event(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
 
   private:
+    [[nodiscard]] WindowActions actions();
+
     DesignModel* model;
     MainForm form;
     QMenu* contextMenu = nullptr; // made when first asked for
     QAction* copyValueAction = nullptr;
     QAction* copyListAction = nullptr;
+    QAction* openBuildAction = nullptr;
     QPointer<QLabel> menuLabel;          // the value label the menu was opened on, if any
     bool painted = false;                // whether the window has been painted once
     QPointer<SchematicWindow> schematic; // deletes itself when the user closes it
+    QPointer<BuildWindow> build;         // the same
 };
 
 } // namespace pellix

@@ -19,13 +19,6 @@ struct PartOnLabel {
     QString exactAs; // for a doubled part: the unit part two of which make it exactly; else empty
 };
 
-// A section with results, as the parts list takes it.
-struct ListedSection {
-    QString name; // "HighPass"
-    crossover::SectionDesign design;
-    std::array<PartOnLabel, crossover::LabelsPerSection> parts;
-};
-
 QString fromView(std::string_view text) {
     return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
 }
@@ -146,30 +139,6 @@ std::optional<crossover::StandardValue> nearest(const PartOnLabel& part, Series 
     return crossover::nearestStandardValue(static_cast<double>(part.value), series);
 }
 
-QString standardValue(const PartOnLabel& part, Series series, const QLocale& locale) {
-    const auto standard = nearest(part, series);
-    return standard ? withPrefix(standard->value, part.quantity, locale) : QString();
-}
-
-// The columns of the parts list: every series a part is bought from, the finest first.
-std::vector<Series> listedSeries() {
-    std::vector<Series> columns;
-    for (const auto quantity : {Quantity::Resistance, Quantity::Capacitance}) {
-        for (const auto choice : crossover::AllPartsChoices) {
-            const Series series = seriesFor(quantity, choice);
-            if (std::find(columns.begin(), columns.end(), series) == columns.end()) {
-                columns.push_back(series);
-            }
-        }
-    }
-    return columns;
-}
-
-bool boughtFrom(Quantity quantity, Series series) {
-    return std::any_of(crossover::AllPartsChoices.begin(), crossover::AllPartsChoices.end(),
-                       [&](PartsChoice choice) { return seriesFor(quantity, choice) == series; });
-}
-
 } // namespace
 
 QString withPrefix(double value, Quantity quantity, const QLocale& locale) {
@@ -269,47 +238,6 @@ QString sectionNote(crossover::SectionId section, const crossover::SectionDesign
     return lines.join(QLatin1Char('\n'));
 }
 
-PartsList listSections(const std::vector<ListedSection>& sections, const QLocale& locale) {
-    const auto columns = listedSeries();
-    QStringList heading{QStringLiteral("Part"), QStringLiteral("Ideal")};
-    for (const auto series : columns) {
-        heading << seriesLabel(series);
-    }
-
-    QStringList text;
-    QString html = QStringLiteral("<table>\n");
-    const auto htmlRow = [&html](const QStringList& cells, const QString& tag) {
-        html += QStringLiteral("<tr>");
-        for (const auto& cell : cells) {
-            html += QStringLiteral("<%1>%2</%1>").arg(tag, cell.toHtmlEscaped());
-        }
-        html += QStringLiteral("</tr>\n");
-    };
-    for (const auto& section : sections) {
-        if (!text.isEmpty()) {
-            text << QString();
-        }
-        const QString frequency = hertz(locale, section.design.frequency);
-        text << section.name + QLatin1Char('\t') + frequency;
-        html += QStringLiteral("<tr><th colspan=\"%1\">%2 %3</th></tr>\n")
-                    .arg(heading.size())
-                    .arg(section.name.toHtmlEscaped(), frequency.toHtmlEscaped());
-        text << heading.join(QLatin1Char('\t'));
-        htmlRow(heading, QStringLiteral("th"));
-        for (const auto& part : section.parts) {
-            QStringList cells{part.name, idealValue(part, locale)};
-            for (const auto series : columns) {
-                cells << (boughtFrom(part.quantity, series) ? standardValue(part, series, locale)
-                                                            : QString());
-            }
-            text << cells.join(QLatin1Char('\t'));
-            htmlRow(cells, QStringLiteral("td"));
-        }
-    }
-    html += QStringLiteral("</table>\n");
-    return {text.join(QLatin1Char('\n')) + QLatin1Char('\n'), html};
-}
-
 } // namespace
 
 QLocale notesLocale() {
@@ -346,23 +274,6 @@ QString partToolTip(const crossover::LiveDesign& design, const QString& part,
         }
     }
     return part;
-}
-
-PartsList partsList(const crossover::LiveDesign& design, const QLocale& locale) {
-    std::vector<ListedSection> listed;
-    for (const auto& section : crossover::SectionTable) {
-        const auto& live = design.section(section.id);
-        if (!live.hasResults()) {
-            continue;
-        }
-        ListedSection& entry = listed.emplace_back();
-        entry.name = fromView(section.name);
-        entry.design = *live.shown->design;
-        for (std::size_t slot = 0; slot < entry.parts.size(); ++slot) {
-            entry.parts[slot] = partAt(section, *live.shown, slot);
-        }
-    }
-    return listSections(listed, locale);
 }
 
 } // namespace pellix

@@ -1,5 +1,5 @@
-// What the window says about buying the parts: the tooltips of the value labels, the section
-// notes on the echo labels, and the parts list the clipboard takes. Numbers use the locale given,
+// What the window says about buying the parts: the tooltips of the value labels and the section
+// notes on the echo labels. Numbers use the locale given,
 // as the labels do.
 #pragma once
 
@@ -29,14 +29,6 @@ enum class Quantity {
 // label's note, or the name alone while the label shows no value.
 [[nodiscard]] QString partToolTip(const crossover::LiveDesign& design, const QString& part,
                                   const QLocale& locale);
-
-struct PartsList {
-    QString text; // tab-separated columns, a line per row
-    QString html; // the same as a table
-};
-
-// Every section with results, as tab-separated text and as a table.
-[[nodiscard]] PartsList partsList(const crossover::LiveDesign& design, const QLocale& locale);
 
 // The locale the notes and the parts list write their numbers in: the labels' separator, and
 // no grouping of thousands, as on the labels.

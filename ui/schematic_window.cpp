@@ -5,7 +5,9 @@
 #include "keyboard.h"
 #include "twips.h"
 
+#include <QContextMenuEvent>
 #include <QHelpEvent>
+#include <QMenu>
 #include <QPainter>
 #include <QPixmapCache>
 #include <QToolTip>
@@ -32,6 +34,29 @@ SchematicWindow::SchematicWindow(QWidget* parent) : QWidget(parent, Qt::Window) 
 
 void SchematicWindow::setPartToolTip(PartToolTip source) {
     partToolTip = std::move(source);
+}
+
+void SchematicWindow::setActions(const WindowActions& windowActions,
+                                 std::function<bool()> hasPartsList) {
+    actions = windowActions;
+    partsListExists = std::move(hasPartsList);
+    addWindowKeys(*this, actions);
+}
+
+void SchematicWindow::contextMenuEvent(QContextMenuEvent* event) {
+    if (!actions.openBuild) {
+        return;
+    }
+    auto* menu = new QMenu(this);
+    menu->setObjectName(QStringLiteral("schematicMenu"));
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    menu->addAction(QStringLiteral("Open Build"), this, actions.openBuild)
+        ->setShortcut(OpenBuildKey);
+    auto* copy = menu->addAction(QStringLiteral("Copy parts list"), this, actions.copyPartsList);
+    copy->setShortcut(CopyPartsListKey);
+    copy->setEnabled(!partsListExists || partsListExists());
+    menu->popup(event->globalPos());
+    event->accept();
 }
 
 // Every schematic window shares one drawing per ratio through the pixmap cache, so that opening

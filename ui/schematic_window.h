@@ -3,6 +3,7 @@
 #pragma once
 
 #include "assets/draw/sheet.h"
+#include "keyboard.h"
 
 #include <QPixmap>
 #include <QString>
@@ -23,6 +24,9 @@ class SchematicWindow : public QWidget {
     explicit SchematicWindow(QWidget* parent = nullptr);
 
     void setPartToolTip(PartToolTip source);
+    // The commands its keys and its context menu offer ("Open Build", "Copy parts list", the
+    // latter while hasPartsList says there is one).
+    void setActions(const WindowActions& windowActions, std::function<bool()> hasPartsList);
 
     // The picture as drawn: 400 by 494 device-independent pixels, at the window's device pixel
     // ratio.
@@ -30,6 +34,7 @@ class SchematicWindow : public QWidget {
 
   protected:
     bool event(QEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
 
   private:
@@ -39,6 +44,8 @@ class SchematicWindow : public QWidget {
     QPixmap schematic;
     std::vector<draw::PartArea> parts;
     PartToolTip partToolTip;
+    WindowActions actions;
+    std::function<bool()> partsListExists;
 };
 
 } // namespace pellix

@@ -35,14 +35,7 @@ class KeyboardTest : public QObject {
     // Runs the event loop, does what is asked from inside it, and tells whether the program quit
     // on its own (exec() returning 0) rather than the watchdog stopping it.
     bool quitsFromTheEventLoop(const std::function<void()>& action) {
-        QSignalSpy aboutToQuit(QCoreApplication::instance(), &QCoreApplication::aboutToQuit);
-        QTimer::singleShot(0, this, action);
-        QTimer watchdog;
-        watchdog.setSingleShot(true);
-        connect(&watchdog, &QTimer::timeout, this, [] { QCoreApplication::exit(1); });
-        watchdog.start(5000);
-        const int code = QApplication::exec();
-        return code == 0 && aboutToQuit.count() == 1 && !window->isVisible();
+        return pellix::testing::quitsFromTheEventLoop(*window, action);
     }
 
   private slots:

@@ -201,6 +201,8 @@ class PartsTest : public QObject {
         menu->hide();
     }
 
+    // The bill of materials of the design typed, for the parts and channels chosen (fine parts
+    // and two channels at first), as text and as a UTF-8 table.
     void thePartsList() {
         typeUpperCrossover();
         QApplication::clipboard()->clear();
@@ -208,41 +210,25 @@ class PartsTest : public QObject {
                         Qt::ControlModifier | Qt::ShiftModifier);
         const QMimeData* copied = QApplication::clipboard()->mimeData();
         QVERIFY(copied != nullptr);
+        const QStringList lines = copied->text().split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+        QCOMPARE(lines.front(),
+                 QStringLiteral("Qty\tValue\tUnit\tPart\tTolerance\tSeries\tReferences\tNote"));
         const QString ohm = QStringLiteral("\u03a9");
-        const QString text = QStringLiteral("HighPass\t500 Hz\n"
-                                            "Part\tIdeal\tE96\tE24\tE12\n"
-                                            "C1\t10 nF\t\t10 nF\t10 nF\n"
-                                            "Ra1\t22507.908 OHM\t22.6 kOHM\t22 kOHM\t\n"
-                                            "Rb1\t45015.816 OHM\t45.3 kOHM\t47 kOHM\t\n"
-                                            "Rc1\t22507.908 OHM\t22.6 kOHM\t22 kOHM\t\n"
-                                            "Rd1\t45015.816 OHM\t45.3 kOHM\t47 kOHM\t\n"
-                                            "\n"
-                                            "Mid-LowPass\t500 Hz\n"
-                                            "Part\tIdeal\tE96\tE24\tE12\n"
-                                            "R1\t10000 OHM\t10 kOHM\t10 kOHM\t\n"
-                                            "Ca1\t45.015816 nF\t\t47 nF\t47 nF\n"
-                                            "Cb1\t22.507908 nF\t\t22 nF\t22 nF\n"
-                                            "Cc1\t45.015816 nF\t\t47 nF\t47 nF\n"
-                                            "Cd1\t22.507908 nF\t\t22 nF\t22 nF\n")
-                                 .replace(QStringLiteral("OHM"), ohm);
-        QCOMPARE(copied->text(), text);
+        QVERIFY(lines.contains(QStringLiteral("4\t22.6\tk%1\tresistor\t1 %\tE96\tRa1, Rc1\tmetal "
+                                              "film")
+                                   .arg(ohm)));
+        QVERIFY(lines.contains(QStringLiteral("8\t10\tnF\tcapacitor\t5 %\tE24\tC1\tC0G")));
+        QVERIFY(lines.contains(QStringLiteral("18\t\t\top-amp\t\t\t\tone per cell and one for the "
+                                              "buffer")));
         QVERIFY(copied->hasHtml());
         const QString html = copied->html();
-        QVERIFY(html.startsWith(QStringLiteral("<table>")));
-        QVERIFY(
-            html.contains(QStringLiteral("<tr><th colspan=\"5\">Mid-LowPass 500 Hz</th></tr>")));
-        QVERIFY(html.contains(QStringLiteral("<tr><td>Ra1</td><td>22507.908 ") + ohm +
-                              QStringLiteral("</td><td>22.6 k") + ohm +
-                              QStringLiteral("</td><td>22 k") + ohm +
-                              QStringLiteral("</td><td></td></tr>")));
-        // A section without results is left out.
-        QVERIFY(!html.contains(QStringLiteral("LowPass 0")));
-        QVERIFY(!text.contains(QStringLiteral("Mid-HighPass")));
+        QVERIFY(html.contains(QStringLiteral("<meta charset=\"utf-8\">")));
+        QVERIFY(html.contains(QStringLiteral("<tr><td>4</td><td>22.6</td><td>k") + ohm +
+                              QStringLiteral("</td>")));
     }
 
-    void nothingToCopyWithoutResults() {
+    void nothingToCopyBeforeAnythingIsTyped() {
         QApplication::clipboard()->setText(QStringLiteral("untouched"));
-        type("Texte1", QStringLiteral("10"));
         QTest::keyClick(control<QLineEdit>("Texte1"), Qt::Key_C,
                         Qt::ControlModifier | Qt::ShiftModifier);
         QCOMPARE(QApplication::clipboard()->text(), QStringLiteral("untouched"));

@@ -5,15 +5,18 @@
 
 #include "appearance.h"
 #include "calc/section_calculator.h"
+#include "find_child.h"
 #include "main_window.h"
 
 #include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
 #include <array>
 #include <cstdlib>
+#include <functional>
 #include <memory>
 #include <string_view>
 
@@ -30,12 +33,25 @@ struct SectionWidgets {
 
 // The named child of the window; a missing one ends the test run, naming it.
 template <typename Control> Control* childNamed(const QWidget& window, std::string_view name) {
-    const auto qName = QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size()));
-    auto* found = window.findChild<Control*>(qName);
+    auto* found = pellix::childNamed<Control>(window, name);
     if (found == nullptr) {
-        qFatal("no control %s", qPrintable(qName));
+        qFatal("no control %s", qPrintable(pellix::qName(name)));
     }
     return found;
+}
+
+// Runs the event loop until an action, posted to it, ends the program: true when the program
+// quit cleanly (within five seconds) and the window is hidden.
+inline bool quitsFromTheEventLoop(const QWidget& window, const std::function<void()>& action) {
+    QSignalSpy aboutToQuit(QCoreApplication::instance(), &QCoreApplication::aboutToQuit);
+    QTimer::singleShot(0, QCoreApplication::instance(), action);
+    QTimer watchdog;
+    watchdog.setSingleShot(true);
+    QObject::connect(&watchdog, &QTimer::timeout, [] { QCoreApplication::exit(1); });
+    constexpr int Patience = 5000; // milliseconds
+    watchdog.start(Patience);
+    const int code = QApplication::exec();
+    return code == 0 && aboutToQuit.count() == 1 && !window.isVisible();
 }
 
 // A main window, shown and active as the program shows it, for a test to type into.

@@ -1,0 +1,297 @@
+// The Build window: how it opens and closes, what it says of a few designs, the response data
+// and bill of materials it copies, the readout, and a failed save that leaves nothing behind.
+#include "build/build_window.h"
+#include "build/parts_tab.h"
+#include "build/response_tab.h"
+#include "main_window.h"
+#include "window_test_fixture.h"
+
+#include <QAction>
+#include <QClipboard>
+#include <QContextMenuEvent>
+#include <QDir>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMimeData>
+#include <QPointer>
+#include <QRadioButton>
+#include <QRegularExpression>
+#include <QSpinBox>
+#include <QTableView>
+#include <QTemporaryDir>
+#include <memory>
+
+class BuildWindowTest : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<pellix::MainWindow> window;
+
+    template <typename T = QWidget> T* control(const char* name) const {
+        return pellix::testing::childNamed<T>(*window, name);
+    }
+    void type(const char* box, const QString& text) const {
+        auto* edit = control<QLineEdit>(box);
+        edit->setText(text);
+    }
+    // Components and frequencies of the four sections: C1, R1, C2, R2 and their frequencies.
+    void typeDesign(const QString& c1, const QString& upper, const QString& r1,
+                    const QString& midLow, const QString& c2, const QString& midHigh,
+                    const QString& r2, const QString& lower) const {
+        type("Texte1", c1);
+        type("Texte5", upper);
+        type("Texte3", r1);
+        type("Texte6", midLow);
+        type("Texte2", c2);
+        type("Texte7", midHigh);
+        type("Texte4", r2);
+        type("Texte8", lower);
+    }
+    // C1 10 nF and R1 10 k at 3 kHz, C2 47 nF and R2 10 k at 300 Hz.
+    void typeRealisticDesign() const {
+        typeDesign("10", "3000", "10", "3000", "47", "300", "10", "300");
+    }
+    pellix::BuildWindow* openBuild() const {
+        QTest::keyClick(control("Texte1"), Qt::Key_B, Qt::ControlModifier);
+        auto* build = window->buildWindow();
+        if (build == nullptr || !QTest::qWaitForWindowExposed(build)) {
+            qFatal("the Build window did not open");
+        }
+        build->refreshNow();
+        return build;
+    }
+    static QAction* action(const QMenu& menu, const QString& text) {
+        for (auto* candidate : menu.actions()) {
+            if (candidate->text() == text) {
+                return candidate;
+            }
+        }
+        qFatal("no menu entry %s", qPrintable(text));
+    }
+
+  private slots:
+    void init() {
+        QLocale::setDefault(QLocale::c());
+        window = pellix::testing::openMainWindow();
+    }
+    void cleanup() {
+        window.reset();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QLocale::setDefault(QLocale::c());
+    }
+
+    void opensFromEitherWindowAndOnlyOnce_data() {
+        QTest::addColumn<QString>("how");
+        QTest::newRow("Ctrl+B in the main window") << "main key";
+        QTest::newRow("the main window's menu") << "main menu";
+        QTest::newRow("Ctrl+B in the schematic") << "schematic key";
+        QTest::newRow("the schematic's menu") << "schematic menu";
+    }
+    void opensFromEitherWindowAndOnlyOnce() {
+        QFETCH(QString, how);
+        window->showSchematic();
+        auto* schematic = window->schematicWindow();
+        QVERIFY(QTest::qWaitForWindowExposed(schematic));
+        for (int time = 0; time < 2; ++time) {
+            if (how == QStringLiteral("main key")) {
+                QTest::keyClick(control("Texte5"), Qt::Key_B, Qt::ControlModifier);
+            } else if (how == QStringLiteral("schematic key")) {
+                QTest::keyClick(schematic, Qt::Key_B, Qt::ControlModifier);
+            } else {
+                QWidget* target = how == QStringLiteral("main menu")
+                                      ? static_cast<QWidget*>(window.get())
+                                      : schematic;
+                QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(2, 2),
+                                        target->mapToGlobal(QPoint(2, 2)));
+                QApplication::sendEvent(target, &event);
+                auto menus = target->findChildren<QMenu*>();
+                QVERIFY(!menus.isEmpty());
+                action(*menus.back(), QStringLiteral("Open Build"))->trigger();
+                menus.back()->close();
+            }
+        }
+        QVERIFY(window->buildWindow() != nullptr);
+        QCOMPARE(window->buildWindow()->windowTitle(), QStringLiteral("Build"));
+        const auto windows = QApplication::topLevelWidgets();
+        QCOMPARE(std::count_if(
+                     windows.begin(), windows.end(),
+                     [](const QWidget* w) { return w->objectName() == QStringLiteral("Build"); }),
+                 1);
+    }
+
+    void closeKeysCloseIt_data() {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<Qt::KeyboardModifiers>("modifiers");
+        QTest::newRow("Escape") << int(Qt::Key_Escape) << Qt::KeyboardModifiers();
+        QTest::newRow("Ctrl+W") << int(Qt::Key_W) << Qt::KeyboardModifiers(Qt::ControlModifier);
+    }
+    void closeKeysCloseIt() {
+        QFETCH(int, key);
+        QFETCH(Qt::KeyboardModifiers, modifiers);
+        QPointer<pellix::BuildWindow> build = openBuild();
+        QTest::keyClick(build.data(), Qt::Key(key), modifiers);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(build.isNull());
+        QVERIFY(window->isVisible());
+    }
+
+    void ctrlQEndsTheProgramFromIt() {
+        auto* build = openBuild();
+        QVERIFY(pellix::testing::quitsFromTheEventLoop(
+            *window, [build] { QTest::keyClick(build, Qt::Key_Q, Qt::ControlModifier); }));
+    }
+
+    // The figures of the realistic design; the band is a Monte Carlo figure, checked loosely.
+    void summaryOfTheRealisticDesign_data() {
+        QTest::addColumn<QString>("choice");
+        QTest::addColumn<QString>("sum");
+        QTest::addColumn<double>("bandLow");
+        QTest::addColumn<double>("bandHigh");
+        QTest::newRow("fine") << "fine"
+                              << "Sum with fine parts: 0.00 dB at 20.0 Hz, -0.51 dB at 2.65 kHz "
+                                 "(20 Hz to 20 kHz); 98 % of builds within "
+                              << -1.02 << 0.08;
+        QTest::newRow("coarse") << "coarse"
+                                << "Sum with coarse parts: +0.10 dB at 134 Hz, -0.58 dB at "
+                                   "3.75 kHz (20 Hz to 20 kHz); 98 % of builds within "
+                                << -1.72 << 0.88;
+    }
+    void summaryOfTheRealisticDesign() {
+        QFETCH(QString, choice);
+        QFETCH(QString, sum);
+        QFETCH(double, bandLow);
+        QFETCH(double, bandHigh);
+        typeRealisticDesign();
+        auto* build = openBuild();
+        build->findChild<QRadioButton*>(choice)->click();
+        build->refreshNow();
+        const QString summary = build->response().summary();
+        QVERIFY2(summary.startsWith(sum), qPrintable(summary));
+        const QRegularExpression band(QStringLiteral("within (-?[0-9.]+) and \\+?(-?[0-9.]+) dB"));
+        const auto match = band.match(summary);
+        QVERIFY(match.hasMatch());
+        constexpr double MonteCarlo = 0.1; // dB between draws of a thousand builds
+        QVERIFY(std::abs(match.captured(1).toDouble() - bandLow) < MonteCarlo);
+        QVERIFY(std::abs(match.captured(2).toDouble() - bandHigh) < MonteCarlo);
+        QVERIFY(summary.endsWith(pellix::inversionLine()));
+        QCOMPARE(build->response().plot()->accessibleName(), QStringLiteral("Response"));
+        QVERIFY(build->response().plot()->accessibleDescription().startsWith(sum));
+        // The design's other checks: C2 = 47 nF lies outside the advised range.
+        QCOMPARE(build->response().checks(),
+                 QStringLiteral("C2 = 47 nF is outside the advised 4.7 to 10 nF."));
+    }
+
+    void followsTheMainWindowLive() {
+        auto* build = openBuild();
+        const auto checks = [build] { return build->response().checks().split(QLatin1Char('\n')); };
+        QVERIFY(build->response().summary().isEmpty());
+        QVERIFY(checks().contains(QStringLiteral("HighPass has no results.")));
+        type("Texte1", QStringLiteral("10"));
+        type("Texte5", QStringLiteral("3000"));
+        type("Texte3", QStringLiteral("10"));
+        type("Texte6", QStringLiteral("2000"));
+        QTRY_VERIFY(checks().contains(QStringLiteral(
+            "HighPass and Mid-LowPass cross at different frequencies (3000 Hz and 2000 Hz).")));
+        QVERIFY(!checks().contains(QStringLiteral("HighPass has no results.")));
+        QVERIFY(checks().contains(QStringLiteral("LowPass has no results.")));
+    }
+
+    void copiesTheResponseData() {
+        typeRealisticDesign();
+        auto* build = openBuild();
+        build->copyResponseData();
+        const QStringList lines = QApplication::clipboard()->text().split(QLatin1Char('\n'));
+        QCOMPARE(lines.front(), QStringLiteral("Hz\tHigh dB\tMid dB\tLow dB\tSum dB\tSum phase "
+                                               "deg\tIdeal sum dB\tSum 1 % dB\tSum 99 % dB"));
+        const QStringList first = lines.at(1).split(QLatin1Char('\t'));
+        QCOMPARE(first.size(), 9);
+        QCOMPARE(first.front(), QStringLiteral("10.00"));
+        // Far below every crossover the Low way carries the signal and the sum is flat.
+        QVERIFY(std::abs(first.at(3).toDouble()) < 0.01);
+        QVERIFY(std::abs(first.at(4).toDouble()) < 0.01);
+        QVERIFY(lines.size() > 3 * 48); // three and a half decades at 48 points each
+    }
+
+    void theReadoutFollowsTheKeys() {
+        typeRealisticDesign();
+        auto* build = openBuild();
+        auto* plot = build->response().plot();
+        plot->setFocus();
+        QTest::keyClick(plot, Qt::Key_Home);
+        QVERIFY2(plot->readout().startsWith(QStringLiteral("10.0 Hz")),
+                 qPrintable(plot->readout()));
+        QTest::keyClick(plot, Qt::Key_End);
+        QVERIFY2(plot->readout().startsWith(QStringLiteral("40.0 kHz")),
+                 qPrintable(plot->readout()));
+        QVERIFY(plot->readout().contains(QStringLiteral("Sum")));
+    }
+
+    // The realistic design's fifteen rows with fine parts and two channels; four channels
+    // double every quantity; a cleared section says so under the table.
+    void theBillOfMaterials() {
+        typeRealisticDesign();
+        auto* build = openBuild();
+        const auto& table = build->parts().tableModel().table();
+        QCOMPARE(table.rows.size(), std::size_t{15});
+        QCOMPARE(table.rows.front().join(QLatin1Char('|')),
+                 QStringLiteral("2|150|\u03a9|resistor|1 %|E96|Rs|metal film"));
+        QCOMPARE(table.rows.at(4).join(QLatin1Char('|')),
+                 QStringLiteral("16|10|k\u03a9|resistor|1 %|E96|R1, R2|metal film"));
+        QCOMPARE(table.rows.back().join(QLatin1Char('|')),
+                 QStringLiteral("18|||op-amp||||one per cell and one for the buffer"));
+
+        build->findChild<QSpinBox*>(QStringLiteral("channels"))->setValue(4);
+        build->refreshNow();
+        QCOMPARE(build->parts().tableModel().table().rows.back().front(), QStringLiteral("36"));
+
+        type("Texte1", QStringLiteral("4.7"));
+        build->refreshNow();
+        QCOMPARE(build->parts().tableModel().table().unlisted,
+                 QStringList{QStringLiteral("HighPass has no results; its parts are not listed.")});
+    }
+
+    void ctrlCCopiesTheSelectedRows() {
+        typeRealisticDesign();
+        auto* build = openBuild();
+        build->tabs().setCurrentIndex(1);
+        auto* view = build->parts().view();
+        view->setFocus();
+        view->selectRow(0);
+        QTest::keyClick(view, Qt::Key_C, Qt::ControlModifier);
+        QCOMPARE(QApplication::clipboard()->text(),
+                 QStringLiteral("2\t150\t\u03a9\tresistor\t1 %\tE96\tRs\tmetal film\n"));
+    }
+
+    void aFailedSaveLeavesNothingBehind() {
+        typeRealisticDesign();
+        auto* build = openBuild();
+        QTemporaryDir folder;
+        const QString path = folder.filePath(QStringLiteral("missing/parts.csv"));
+        QString reported;
+        build->parts().setFileDialogs(
+            [&path](QWidget*) { return path; },
+            [&reported](QWidget*, const QString& message) { reported = message; });
+        build->parts().saveAsCsv();
+        QVERIFY2(reported.contains(path), qPrintable(reported));
+        QVERIFY(QDir(folder.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot).isEmpty());
+
+        // And a save that works writes the whole list with a point, whatever the locale.
+        QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+        const QString good = folder.filePath(QStringLiteral("parts.csv"));
+        build->parts().setFileDialogs(
+            [&good](QWidget*) { return good; },
+            [&reported](QWidget*, const QString& message) { reported = message; });
+        reported.clear();
+        build->parts().saveAsCsv();
+        QVERIFY(reported.isEmpty());
+        QFile saved(good);
+        QVERIFY(saved.open(QIODevice::ReadOnly));
+        const QString csv = QString::fromUtf8(saved.readAll());
+        QVERIFY(csv.startsWith(
+            QStringLiteral("Qty,Value,Unit,Part,Tolerance,Series,References,Note\r\n")));
+        QVERIFY(csv.contains(
+            QStringLiteral("4,3.74,k\u03a9,resistor,1 %,E96,\"Ra1, Rc1\",metal film\r\n")));
+    }
+};
+
+PELLIX_UI_TEST_MAIN(BuildWindowTest)
+#include "build_window_test.moc"

@@ -1,0 +1,45 @@
+// The bill of materials as it leaves the program: on the clipboard as tab-separated text and as
+// an HTML table that declares UTF-8, from any window; or as a CSV file.
+#pragma once
+
+#include "calc/bill_of_materials.h"
+
+#include <QLocale>
+#include <QString>
+#include <QStringList>
+#include <vector>
+
+namespace pellix {
+
+class DesignModel;
+
+// A bill of materials as the windows show it: the cells of every row in the user's locale.
+struct PartsTable {
+    crossover::BillOfMaterials bom;
+    std::vector<QStringList> rows; // the cells under headers()
+    QStringList unlisted;          // "HighPass has no results; its parts are not listed."
+
+    [[nodiscard]] static QStringList headers();
+};
+
+[[nodiscard]] PartsTable partsTable(const DesignModel& model, const QLocale& locale);
+
+struct ClipboardTable {
+    QString text; // tab-separated, a line per row
+    QString html; // a table in a document that declares UTF-8
+};
+
+// Rows under the header line, or without it.
+[[nodiscard]] ClipboardTable clipboardTable(const std::vector<QStringList>& rows, bool withHeader);
+
+// Whether there is anything to list: a section with results or a typed component.
+[[nodiscard]] bool hasPartsList(const DesignModel& model);
+
+// "Copy parts list": the whole table with its header, for the choice and channels the user set.
+void copyPartsList(const DesignModel& model);
+
+// Writes the bill of materials to a CSV file atomically: all of it or, on failure, nothing, and
+// the reason in error.
+[[nodiscard]] bool saveCsv(const QString& path, const DesignModel& model, QString& error);
+
+} // namespace pellix
