@@ -1,6 +1,7 @@
 // The response plot on its own: the cursor under the keys and the pointer and what it reads out,
 // and the curves drawn where their values lie, in their colours, on light and dark palettes.
 #include "build/response_plot.h"
+#include "figure_text.h"
 #include "contrast.h"
 #include "window_test_fixture.h"
 
@@ -40,7 +41,7 @@ PlotData twoCurves() {
 }
 
 QString frequencyOf(std::size_t point) {
-    return pellix::formatFrequency(Grid[point]);
+    return pellix::frequencyText(Grid[point], QLocale());
 }
 
 bool near(QRgb pixel, const QColor& colour) {
@@ -111,7 +112,7 @@ class ResponsePlotTest : public QObject {
         QFETCH(double, hertz);
         QFETCH(QLocale, locale);
         QFETCH(QString, text);
-        QCOMPARE(pellix::formatFrequency(hertz, locale), text);
+        QCOMPARE(pellix::frequencyText(hertz, locale), text);
     }
 
     // The first step lands on the design frequency; the cursor stops at either end.

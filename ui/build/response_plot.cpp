@@ -1,6 +1,7 @@
 #include "build/response_plot.h"
 
 #include "contrast.h"
+#include "figure_text.h"
 #include "focus_ring.h"
 
 #include <QFontMetricsF>
@@ -712,7 +713,7 @@ class ScenePainter {
 
     // The cursor's frequency in a box at the top of the upper plot, on the side with room.
     void frequencyTag(double hertz) {
-        const QString text = formatFrequency(hertz);
+        const QString text = frequencyText(hertz, QLocale());
         const double padding = em * TagPaddingEms;
         const QSizeF box(metrics.horizontalAdvance(text) + 2 * padding, em);
         const double x = xAt(scene.upper, hertz);
@@ -829,21 +830,6 @@ void paintFocusRing(QPainter& painter, const QRectF& area) {
 
 } // namespace
 
-QString formatFrequency(double hertz, const QLocale& locale) {
-    if (!std::isfinite(hertz) || hertz <= 0.0) {
-        return locale.toString(hertz) + QStringLiteral(" Hz");
-    }
-    // Rounded first, so that 999.6 Hz reads "1.00 kHz", not "1000 Hz".
-    const double exponent = std::floor(std::log10(hertz));
-    const double unit = std::pow(Decade, exponent - (SignificantDigits - 1));
-    const double rounded = std::round(hertz / unit) * unit;
-    return rounded >= Kilo
-               ? significant(rounded / Kilo, SignificantDigits, SignificantDigits, locale) +
-                     QStringLiteral(" kHz")
-               : significant(rounded, SignificantDigits, SignificantDigits, locale) +
-                     QStringLiteral(" Hz");
-}
-
 QColor curveColour(std::size_t index, const QColor& background) {
     const ColourSet& colours = coloursOn(background);
     return colours[index % colours.size()];
@@ -881,7 +867,7 @@ QString ResponsePlot::readout() const {
     }
     const std::size_t point = *cursorIndex;
     const QLocale locale;
-    QString text = formatFrequency(shown.frequencies[point], locale);
+    QString text = frequencyText(shown.frequencies[point], locale);
     QStringList levels;
     QStringList phases;
     for (const PlotCurve& curve : leadingCurves(shown)) {

@@ -36,10 +36,6 @@ struct PlotData {
     QString emptyText;                     // shown centred when there is no curve at all
 };
 
-// A frequency to three significant figures, in Hz below 1 kHz and in kHz from there: "134 Hz",
-// "3.00 kHz".
-[[nodiscard]] QString formatFrequency(double hertz, const QLocale& locale = QLocale());
-
 // The colour of the index-th curve on a background: one of two sets, whichever stands out more
 // from it, so that the curves read on light and dark desktops alike.
 [[nodiscard]] QColor curveColour(std::size_t index, const QColor& background);
