@@ -1,6 +1,8 @@
 // How the main window holds up: one typed character, and a one-megabyte paste, each from the key
-// press to the repainted window, on Qt's offscreen platform. A keystroke includes the tooltips
+// press to the repainted window, on Qt's offscreen platform; and the Build window following the
+// keystrokes, and opening. A keystroke includes the tooltips
 // with the standard parts and, once the pair's other section has results too, the summed pair.
+#include "build/build_window.h"
 #include "main_window.h"
 #include "qt_benchmark.h"
 
@@ -68,6 +70,57 @@ void pasteText(benchmark::State& state) {
     state.counters["characters_kept"] = static_cast<double>(kept);
 }
 BENCHMARK(pasteText)->Arg(100'000)->Arg(1'000'000)->Unit(benchmark::kMillisecond);
+
+// With the Build window open: the keystroke as the main window shows it (the Build window waits
+// for the next turn of the event loop), and the keystroke until the Build window has recomputed
+// its curves, band and parts list and repainted.
+void typeWithBuildOpen(benchmark::State& state) {
+    const bool untilBuildRepainted = state.range(0) != 0;
+    Window w(true);
+    w.window.showBuild();
+    auto* build = w.window.buildWindow();
+    if (!QTest::qWaitForWindowExposed(build)) {
+        qFatal("the Build window was never shown");
+    }
+    const auto follow = [&] {
+        w.window.repaint();
+        if (untilBuildRepainted) {
+            QCoreApplication::processEvents();
+            build->repaint();
+        }
+    };
+    for (auto _ : state) {
+        QTest::keyClick(w.frequency, '0');
+        follow();
+        QTest::keyClick(w.frequency, Qt::Key_Backspace);
+        follow();
+    }
+    state.SetItemsProcessed(2 * state.iterations()); // keystrokes
+}
+BENCHMARK(typeWithBuildOpen)
+    ->ArgName("until_build_repainted")
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kMillisecond);
+
+// Open Build with every section computed: from the command to the painted window, and closed
+// again outside the timing.
+void openBuild(benchmark::State& state) {
+    Window w(true);
+    for (auto _ : state) {
+        w.window.showBuild();
+        auto* build = w.window.buildWindow();
+        if (!QTest::qWaitForWindowExposed(build)) {
+            qFatal("the Build window was never shown");
+        }
+        build->repaint();
+        state.PauseTiming();
+        build->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(openBuild)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

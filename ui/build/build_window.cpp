@@ -61,6 +61,11 @@ BuildWindow::BuildWindow(DesignModel& designModel, const WindowActions& windowAc
                                      : crossover::PartsChoice::Coarse);
     });
     connect(&model, &DesignModel::sectionChanged, this, &BuildWindow::scheduleRefresh);
+    connect(tabWidget, &QTabWidget::currentChanged, this, [this] {
+        if (tabWidget->currentWidget() == responseTab ? responseStale : partsStale) {
+            refreshShown();
+        }
+    });
     connect(&model, &DesignModel::orderChanged, this, &BuildWindow::scheduleRefresh);
 
     auto* plot = responseTab->plot();
@@ -86,20 +91,36 @@ QMenu& BuildWindow::plotMenu() {
 }
 
 // Changes come a keystroke at a time; the window recomputes once per turn of the event loop, after
-// the main window has shown the keystroke, and before the next paint.
+// the main window has shown the keystroke, and before the next paint, and only the tab on show.
 void BuildWindow::scheduleRefresh() {
     if (!refreshPending) {
         refreshPending = true;
-        QTimer::singleShot(0, this, &BuildWindow::refreshNow);
+        QTimer::singleShot(0, this, &BuildWindow::refreshShown);
+    }
+}
+
+void BuildWindow::refreshShown() {
+    refreshPending = false;
+    responseStale = true;
+    partsStale = true;
+    const bool isFine = model.partsChoice() == crossover::PartsChoice::Fine;
+    if (fine->isChecked() != isFine) {
+        (isFine ? fine : coarse)->setChecked(true);
+    }
+    if (tabWidget->currentWidget() == responseTab) {
+        responseTab->show(
+            responseFigures(model.design().filter(), model.partsChoice(), figuresLocale()));
+        responseStale = false;
+    } else {
+        partsTab->refresh();
+        partsStale = false;
     }
 }
 
 void BuildWindow::refreshNow() {
     refreshPending = false;
-    const bool isFine = model.partsChoice() == crossover::PartsChoice::Fine;
-    if (fine->isChecked() != isFine) {
-        (isFine ? fine : coarse)->setChecked(true);
-    }
+    responseStale = false;
+    partsStale = false;
     responseTab->show(
         responseFigures(model.design().filter(), model.partsChoice(), figuresLocale()));
     partsTab->refresh();

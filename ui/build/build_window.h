@@ -30,7 +30,7 @@ class BuildWindow : public QWidget {
     // The plot's context menu, made on first use.
     [[nodiscard]] QMenu& plotMenu();
 
-    // Brings the window up to date at once, rather than on the next turn of the event loop.
+    // Brings both tabs up to date at once, rather than on the next turn of the event loop.
     void refreshNow();
 
     void copyResponseData() const;
@@ -39,6 +39,8 @@ class BuildWindow : public QWidget {
 
   private:
     void scheduleRefresh();
+    // Brings the tab on show up to date; the other follows when it is shown.
+    void refreshShown();
 
     DesignModel& model;
     WindowActions actions;
@@ -49,6 +51,8 @@ class BuildWindow : public QWidget {
     PartsTab* partsTab;
     QMenu* menu = nullptr;
     bool refreshPending = false;
+    bool responseStale = false;
+    bool partsStale = false;
 };
 
 } // namespace pellix
