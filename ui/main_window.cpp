@@ -13,6 +13,7 @@
 #include <QClipboard>
 #include <QCloseEvent>
 #include <QContextMenuEvent>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -25,6 +26,12 @@ namespace {
 
 // How long after its first paint the window hands the application's icon every size.
 constexpr std::chrono::milliseconds EveryIconSizeDelay{500};
+
+// The keys that open a context menu from the keyboard.
+bool opensMenu(const QKeyEvent& key) {
+    return (key.key() == Qt::Key_Menu && key.modifiers() == Qt::NoModifier) ||
+           (key.key() == Qt::Key_F10 && key.modifiers() == Qt::ShiftModifier);
+}
 
 // The window must be set up, font and all, before its form is made in it.
 QWidget& setUp(QWidget& window) {
@@ -45,6 +52,8 @@ MainWindow::MainWindow(QWidget* parent)
         controls.component->installEventFilter(this);
         controls.frequency->installEventFilter(this);
     }
+    form.exit->installEventFilter(this);
+    form.openSchematic->installEventFilter(this);
     showFocusRing(*this);
 }
 
@@ -70,8 +79,24 @@ void MainWindow::copyPartsList() const {
     pellix::copyPartsList(*model);
 }
 
-// A box's own edit menu, with the window's commands after a separator.
+// The Menu key and Shift+F10 open the menu of the focused control: a box's edit menu, or the
+// window's menu from a button. A box's edit menu has the window's commands after a separator.
 bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
+    auto* control = qobject_cast<QWidget*>(watched);
+    if (control != nullptr && event->type() == QEvent::KeyPress &&
+        opensMenu(*static_cast<QKeyEvent*>(event))) {
+        const QPoint at = control->rect().center();
+        QContextMenuEvent menuEvent(QContextMenuEvent::Keyboard, at, control->mapToGlobal(at));
+        if (qobject_cast<QLineEdit*>(control) != nullptr) {
+            eventFilter(control, &menuEvent);
+        } else {
+            const QPoint inWindow = control->mapTo(this, at);
+            QContextMenuEvent windowEvent(QContextMenuEvent::Keyboard, inWindow,
+                                          mapToGlobal(inWindow));
+            contextMenuEvent(&windowEvent);
+        }
+        return true;
+    }
     auto* box = qobject_cast<QLineEdit*>(watched);
     if (box == nullptr || event->type() != QEvent::ContextMenu) {
         return QWidget::eventFilter(watched, event);

@@ -118,6 +118,37 @@ class BuildWindowTest : public QObject {
                  1);
     }
 
+    // The Menu key and Shift+F10 open the focused box's edit menu with the window's commands, and
+    // the window's own menu from a button.
+    void menuKeysOpenTheMenus_data() {
+        QTest::addColumn<QString>("focus");
+        QTest::addColumn<int>("key");
+        QTest::addColumn<Qt::KeyboardModifiers>("modifiers");
+        QTest::addColumn<QString>("menu");
+        QTest::newRow("Menu in a box")
+            << "Texte5" << int(Qt::Key_Menu) << Qt::KeyboardModifiers() << "boxMenu";
+        QTest::newRow("Shift+F10 in a box")
+            << "Texte1" << int(Qt::Key_F10) << Qt::KeyboardModifiers(Qt::ShiftModifier)
+            << "boxMenu";
+        QTest::newRow("Menu on Exit")
+            << "Command1" << int(Qt::Key_Menu) << Qt::KeyboardModifiers() << "copyMenu";
+    }
+    void menuKeysOpenTheMenus() {
+        QFETCH(QString, focus);
+        QFETCH(int, key);
+        QFETCH(Qt::KeyboardModifiers, modifiers);
+        QFETCH(QString, menu);
+        auto* target = control(qPrintable(focus));
+        target->setFocus();
+        QTest::keyClick(target, Qt::Key(key), modifiers);
+        QMenu* opened = nullptr;
+        QTRY_VERIFY((opened = window->findChild<QMenu*>(menu)) != nullptr && opened->isVisible());
+        QVERIFY(action(*opened, QStringLiteral("Copy parts list")) != nullptr);
+        action(*opened, QStringLiteral("Open Build"))->trigger();
+        opened->close();
+        QVERIFY(window->buildWindow() != nullptr);
+    }
+
     void closeKeysCloseIt_data() {
         QTest::addColumn<int>("key");
         QTest::addColumn<Qt::KeyboardModifiers>("modifiers");
