@@ -133,8 +133,10 @@ QPoint inputBuffer(Sheet& sheet, QPoint highIn) {
 
     sheet.terminal(input);
     sheet.caption(QStringLiteral("Input"), {input.x() - 3, input.y() + 3}, Place::BelowRight, true);
-    sheet.part(Part::Resistor, {input.x() + 3, y}, minusNode);
-    sheet.caption(QStringLiteral("100K"), {(input.x() + minusNode.x()) / 2, y - 3}, Place::Above);
+    const QRect inputBody = sheet.part(Part::Resistor, {input.x() + 3, y}, minusNode);
+    sheet.name(QStringLiteral("Rin"), inputBody,
+               sheet.caption(QStringLiteral("100K"), {(input.x() + minusNode.x()) / 2, y - 3},
+                             Place::Above));
     sheet.wire({minusNode, amp.minus});
     sheet.junction(minusNode);
 
@@ -145,11 +147,15 @@ QPoint inputBuffer(Sheet& sheet, QPoint highIn) {
     // The feedback pair between the minus node and the output.
     sheet.wire({minusNode, {minusNode.x(), capacitorRow}});
     sheet.wire({{feedbackRight, outY}, {feedbackRight, capacitorRow}});
-    sheet.part(Part::Resistor, {minusNode.x(), resistorRow}, {feedbackRight, resistorRow});
-    sheet.part(Part::Capacitor, {minusNode.x(), capacitorRow}, {feedbackRight, capacitorRow});
+    const QRect feedbackResistor =
+        sheet.part(Part::Resistor, {minusNode.x(), resistorRow}, {feedbackRight, resistorRow});
+    const QRect feedbackCapacitor =
+        sheet.part(Part::Capacitor, {minusNode.x(), capacitorRow}, {feedbackRight, capacitorRow});
     const int feedbackMid = (minusNode.x() + feedbackRight) / 2;
-    sheet.caption(QStringLiteral("100K"), {feedbackMid, resistorRow - 3}, Place::Above);
-    sheet.caption(QStringLiteral("3pF"), {feedbackMid, capacitorRow - 6}, Place::Above);
+    sheet.name(QStringLiteral("Rf"), feedbackResistor,
+               sheet.caption(QStringLiteral("100K"), {feedbackMid, resistorRow - 3}, Place::Above));
+    sheet.name(QStringLiteral("Cf"), feedbackCapacitor,
+               sheet.caption(QStringLiteral("3pF"), {feedbackMid, capacitorRow - 6}, Place::Above));
     sheet.junction({minusNode.x(), resistorRow});
     sheet.junction({feedbackRight, resistorRow});
 
@@ -158,9 +164,10 @@ QPoint inputBuffer(Sheet& sheet, QPoint highIn) {
     const QPoint seriesEnd(branch.x() + 44, outY);
     sheet.wire({amp.out, branch});
     sheet.junction({feedbackRight, outY});
-    sheet.part(Part::Resistor, branch, seriesEnd);
-    sheet.caption(QStringLiteral("150R"), {(branch.x() + seriesEnd.x()) / 2, outY - 3},
-                  Place::Above);
+    const QRect seriesBody = sheet.part(Part::Resistor, branch, seriesEnd);
+    sheet.name(QStringLiteral("Rs"), seriesBody,
+               sheet.caption(QStringLiteral("150R"), {(branch.x() + seriesEnd.x()) / 2, outY - 3},
+                             Place::Above));
     sheet.wire({seriesEnd,
                 {seriesEnd.x(), overRow},
                 {feedColumn, overRow},

@@ -157,16 +157,17 @@ class AssetsTest : public QObject {
         QVERIFY(differing > 0);
     }
 
-    // Every component mark of the cells is named once per symbol, inside the picture, and no two
-    // areas share a pixel, so a point names at most one part.
+    // Every component mark of the cells and of the input buffer is named once per symbol, inside
+    // the picture, and no two areas share a pixel, so a point names at most one part.
     void schematicNamesEveryPart() {
         const std::vector<pellix::draw::PartArea> parts = pellix::draw::drawSchematic(1).parts;
         QMap<QString, int> expected;
         for (const char* shared : {"C1", "R1", "C2", "R2"}) {
             expected[QString::fromLatin1(shared)] = 4;
         }
-        for (const char* part : {"Ra1", "Rb1", "Rc1", "Rd1", "Ca1", "Cb1", "Cc1", "Cd1", "Ra2",
-                                 "Rb2", "Rc2", "Rd2", "Ca2", "Cb2", "Cc2", "Cd2"}) {
+        for (const char* part :
+             {"Ra1", "Rb1", "Rc1", "Rd1", "Ca1", "Cb1", "Cc1", "Cd1", "Ra2", "Rb2",
+              "Rc2", "Rd2", "Ca2", "Cb2", "Cc2", "Cd2", "Rin", "Rf",  "Cf",  "Rs"}) {
             expected[QString::fromLatin1(part)] = 1;
         }
         QMap<QString, int> found;

@@ -109,6 +109,14 @@ class SchematicWindowTest : public QObject {
         QTest::newRow("from the owner")
             << QStringLiteral("Ra1") << true << QStringLiteral("tip for Ra1");
         QTest::newRow("the name alone") << QStringLiteral("C1") << false << QStringLiteral("C1");
+        QTest::newRow("the buffer's input resistor")
+            << QStringLiteral("Rin") << false << QStringLiteral("Rin");
+        QTest::newRow("the buffer's feedback resistor")
+            << QStringLiteral("Rf") << false << QStringLiteral("Rf");
+        QTest::newRow("the buffer's feedback capacitor")
+            << QStringLiteral("Cf") << false << QStringLiteral("Cf");
+        QTest::newRow("the High branch's feed")
+            << QStringLiteral("Rs") << false << QStringLiteral("Rs");
     }
     void partToolTips() {
         QFETCH(QString, part);
