@@ -9,6 +9,7 @@ constexpr int SignificantDigits = 3;
 constexpr int Decimals = 2;
 constexpr double Kilo = 1000.0;
 constexpr double Decade = 10.0;
+constexpr double PerCent = 100.0;
 
 // A number with this many decimals, and no "-0.00" for one that rounds to zero.
 QString fixed(double value, int places, const QLocale& locale) {
@@ -43,6 +44,10 @@ QString signedDecimals(double value, const QLocale& locale) {
 
 QString decimals(double value, const QLocale& locale) {
     return fixed(value, Decimals, locale);
+}
+
+QString deviationText(double value, double reference, const QLocale& locale) {
+    return signedDecimals((value - reference) / reference * PerCent, locale) + QStringLiteral(" %");
 }
 
 QString choiceWord(crossover::PartsChoice choice) {

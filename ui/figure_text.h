@@ -20,6 +20,9 @@ namespace pellix {
 // "0.20": two decimals, no sign.
 [[nodiscard]] QString decimals(double value, const QLocale& locale);
 
+// "+1.05 %": how far a value lies from a reference, in per cent, as signedDecimals writes it.
+[[nodiscard]] QString deviationText(double value, double reference, const QLocale& locale);
+
 // "fine" or "coarse".
 [[nodiscard]] QString choiceWord(crossover::PartsChoice choice);
 

@@ -1,5 +1,8 @@
 #include "part_notes.h"
 
+#include "calc/two_part_values.h"
+#include "figure_text.h"
+
 #include <QStringList>
 #include <algorithm>
 #include <cmath>
@@ -17,6 +20,7 @@ struct PartOnLabel {
     float value;   // the number behind it
     Quantity quantity;
     QString exactAs; // for a doubled part: the unit part two of which make it exactly; else empty
+    bool computed;   // one of the section's four computed parts, not the typed component
 };
 
 QString fromView(std::string_view text) {
@@ -33,15 +37,19 @@ PartOnLabel partAt(const crossover::FilterSection& section, const crossover::Sec
                 QString::fromStdString(shown.echo),
                 shown.component,
                 quantity,
-                {}};
+                {},
+                false};
     }
     const auto& output = section.outputs[slot - 1];
     const bool doubled = output.value == crossover::OutputValue::Doubled;
     const crossover::SectionDesign values = shown.design.value_or(crossover::SectionDesign{});
     // A doubled part is made exactly by two of the unit part of its own cell.
-    return {fromView(output.part), QString::fromStdString(shown.outputs[slot - 1]),
-            doubled ? values.doubled : values.unit, quantity,
-            doubled ? fromView(section.outputs[(slot - 1) ^ 1U].part) : QString()};
+    return {fromView(output.part),
+            QString::fromStdString(shown.outputs[slot - 1]),
+            doubled ? values.doubled : values.unit,
+            quantity,
+            doubled ? fromView(section.outputs[(slot - 1) ^ 1U].part) : QString(),
+            true};
 }
 
 // The part while its label shows a value worth a note: not blank, not zero.
@@ -68,11 +76,9 @@ struct Prefix {
 constexpr auto Prefixes = std::to_array<Prefix>(
     {{-12, "p"}, {-9, "n"}, {-6, "\u00b5"}, {-3, "m"}, {0, ""}, {3, "k"}, {6, "M"}, {9, "G"}});
 
-constexpr int ValueDigits = 3;     // a standard value has at most three significant digits
-constexpr int PercentDecimals = 2; // "+0.41 %"
-constexpr int FrequencyDecimals = 2;
-constexpr int QDecimals = 3;
-constexpr int GainDecimals = 2;
+constexpr int ValueDigits = 3; // a standard value has at most three significant digits
+constexpr int TotalDigits = 4; // the total of an E24 pair: "3.750 kΩ"
+constexpr double Decade = 10.0;
 
 // Where the label shows nanofarads, the notes work in farads.
 double inBaseUnit(double value, Quantity quantity) {
@@ -97,34 +103,6 @@ QString seriesLabel(Series series) {
     return QString::fromLatin1(name.data(), static_cast<qsizetype>(name.size()));
 }
 
-QString kindWord(Quantity quantity) {
-    return quantity == Quantity::Resistance ? QStringLiteral("resistors")
-                                            : QStringLiteral("capacitors");
-}
-
-// A fixed number of decimals, and no "-0.00" for a value that rounds to zero.
-QString fixed(const QLocale& locale, double value, int decimals) {
-    const double half = 0.5 * std::pow(10.0, -decimals);
-    return locale.toString(std::abs(value) < half ? 0.0 : value, 'f', decimals);
-}
-
-QString signedFixed(const QLocale& locale, double value, int decimals) {
-    const QString text = fixed(locale, value, decimals);
-    return value > 0.0 && text != fixed(locale, 0.0, decimals) ? locale.positiveSign() + text
-                                                               : text;
-}
-
-// Three significant digits without an exponent: 495, 49.5, 4.95.
-QString significant(const QLocale& locale, double value) {
-    const int magnitude =
-        value == 0.0 ? 0 : static_cast<int>(std::floor(std::log10(std::abs(value))));
-    return fixed(locale, value, std::max(0, ValueDigits - 1 - magnitude));
-}
-
-QString hertz(const QLocale& locale, double frequency) {
-    return locale.toString(frequency, 'f', QLocale::FloatingPointShortest) + QStringLiteral(" Hz");
-}
-
 // The label's text without a separator that ends it: "10." reads as "10".
 QString trimmedShown(const QString& shown, const QLocale& locale) {
     const QString separator = locale.decimalPoint();
@@ -141,23 +119,69 @@ std::optional<crossover::StandardValue> nearest(const PartOnLabel& part, Series 
 
 } // namespace
 
-QString withPrefix(double value, Quantity quantity, const QLocale& locale) {
-    const double base = inBaseUnit(value, quantity);
+namespace {
+
+// The largest prefix that leaves at least one whole digit of a value in ohms or farads.
+const Prefix& prefixOf(double base) {
     const int decade = base == 0.0 ? 0 : static_cast<int>(std::floor(std::log10(std::abs(base))));
-    // The largest prefix that leaves at least one whole digit; a hair below a power of a
-    // thousand still counts as that power.
     const Prefix* chosen = &Prefixes.front();
     for (const auto& prefix : Prefixes) {
         if (prefix.exponent <= decade) {
             chosen = &prefix;
         }
     }
-    const double scaled = base / std::pow(10.0, chosen->exponent);
-    return locale.toString(scaled, 'g', ValueDigits) + QLatin1Char(' ') +
-           QString::fromUtf8(chosen->symbol) + unitSymbol(quantity);
+    return *chosen;
+}
+
+QString prefixed(const QString& number, const Prefix& prefix, Quantity quantity) {
+    return number + QLatin1Char(' ') + QString::fromUtf8(prefix.symbol) + unitSymbol(quantity);
+}
+
+// A value to four significant figures with its prefix: "3.750 kΩ", "7.500 nF". Rounded first,
+// so that 999.96 Ω reads "1.000 kΩ".
+QString fourFigures(double value, Quantity quantity, const QLocale& locale) {
+    const double base = inBaseUnit(value, quantity);
+    if (base <= 0.0 || !std::isfinite(base)) {
+        return withPrefix(value, quantity, locale);
+    }
+    const double unit = std::pow(Decade, std::floor(std::log10(base)) - (TotalDigits - 1));
+    const double rounded = std::round(base / unit) * unit;
+    const Prefix& prefix = prefixOf(rounded);
+    const double scaled = rounded / std::pow(Decade, prefix.exponent);
+    const int wholeDigits = static_cast<int>(std::floor(std::log10(scaled))) + 1;
+    return prefixed(locale.toString(scaled, 'f', std::max(0, TotalDigits - wholeDigits)), prefix,
+                    quantity);
+}
+
+} // namespace
+
+QString withPrefix(double value, Quantity quantity, const QLocale& locale) {
+    const double base = inBaseUnit(value, quantity);
+    const Prefix& prefix = prefixOf(base);
+    return prefixed(locale.toString(base / std::pow(Decade, prefix.exponent), 'g', ValueDigits),
+                    prefix, quantity);
 }
 
 namespace {
+
+QString joinedIn(Quantity quantity) {
+    return quantity == Quantity::Resistance ? QStringLiteral("series") : QStringLiteral("parallel");
+}
+
+// "E24 pair: 3 kΩ + 750 Ω in series = 3.750 kΩ (-0.04 %)": two standard parts that add up to
+// the ideal value more closely than one.
+QString pairLine(const PartOnLabel& part, const QLocale& locale) {
+    const QString name = seriesLabel(Series::E24) + QStringLiteral(" pair: ");
+    const auto pair = crossover::twoPartValue(static_cast<double>(part.value));
+    if (!pair) {
+        return name + QStringLiteral("no standard values");
+    }
+    return name + QStringLiteral("%1 + %2 in %3 = %4 (%5 %)")
+                      .arg(withPrefix(pair->larger, part.quantity, locale),
+                           withPrefix(pair->smaller, part.quantity, locale),
+                           joinedIn(part.quantity), fourFigures(pair->total, part.quantity, locale),
+                           signedDecimals(pair->deviationPercent, locale));
+}
 
 QString partNote(const PartOnLabel& part, const QLocale& locale) {
     QStringList lines{part.name + QStringLiteral(" = ") + idealValue(part, locale)};
@@ -167,73 +191,15 @@ QString partNote(const PartOnLabel& part, const QLocale& locale) {
         lines << seriesLabel(series) + QStringLiteral(": ") +
                      (standard ? QStringLiteral("%1 (%2 %)")
                                      .arg(withPrefix(standard->value, part.quantity, locale),
-                                          signedFixed(locale, standard->deviationPercent,
-                                                      PercentDecimals))
+                                          signedDecimals(standard->deviationPercent, locale))
                                : QStringLiteral("no standard value"));
+    }
+    if (part.computed) {
+        lines << pairLine(part, locale);
     }
     if (!part.exactAs.isEmpty()) {
         lines << QStringLiteral("Exact: two %1 in %2, which keeps Q at 0.707 in any series")
-                     .arg(part.exactAs, part.quantity == Quantity::Resistance
-                                            ? QStringLiteral("series")
-                                            : QStringLiteral("parallel"));
-    }
-    return lines.join(QLatin1Char('\n'));
-}
-
-QString sectionNote(crossover::SectionId section, const crossover::SectionDesign& design,
-                    const std::optional<crossover::SectionDesign>& partner, const QLocale& locale) {
-    const auto& row = crossover::sectionOf(section);
-    const Quantity computed =
-        row.resistorIn(crossover::EchoSlot + 1) ? Quantity::Resistance : Quantity::Capacitance;
-    const Quantity partnerComputed =
-        computed == Quantity::Resistance ? Quantity::Capacitance : Quantity::Resistance;
-    const auto choiceName = [](Quantity quantity, PartsChoice choice) {
-        return seriesLabel(seriesFor(quantity, choice)) + QLatin1Char(' ') + kindWord(quantity);
-    };
-
-    // The section as built with each choice, once for both kinds of line.
-    std::array<std::optional<crossover::BuiltSection>, crossover::AllPartsChoices.size()> builds;
-    std::transform(
-        crossover::AllPartsChoices.begin(), crossover::AllPartsChoices.end(), builds.begin(),
-        [&](PartsChoice choice) { return crossover::buildSection(section, design, choice); });
-
-    QStringList lines;
-    for (std::size_t i = 0; i < builds.size(); ++i) {
-        const auto choice = crossover::AllPartsChoices[i];
-        const auto& built = builds[i];
-        QString line = choiceName(computed, choice) + QStringLiteral(": ");
-        if (built) {
-            line += QStringLiteral("f0 %1 Hz, Q %2, -6 dB at %3 Hz, %4 dB at %5")
-                        .arg(fixed(locale, built->cell.f0, FrequencyDecimals),
-                             fixed(locale, built->cell.q, QDecimals),
-                             fixed(locale, built->halfGainFrequency, FrequencyDecimals),
-                             signedFixed(locale, built->gainAtDesignDb, GainDecimals),
-                             hertz(locale, design.frequency));
-        } else {
-            line += QStringLiteral("no standard parts");
-        }
-        lines << line;
-    }
-    if (partner) {
-        const auto other = crossover::pairPartner(section);
-        for (std::size_t i = 0; i < builds.size(); ++i) {
-            const auto choice = crossover::AllPartsChoices[i];
-            const auto& built = builds[i];
-            const auto partnerBuilt = crossover::buildSection(other, *partner, choice);
-            if (!built || !partnerBuilt) {
-                continue;
-            }
-            const bool highPass = row.highPass();
-            const auto& hp = highPass ? *built : *partnerBuilt;
-            const auto& lp = highPass ? *partnerBuilt : *built;
-            const double hpFrequency = highPass ? design.frequency : partner->frequency;
-            const double lpFrequency = highPass ? partner->frequency : design.frequency;
-            const auto peak = crossover::pairPeak(hp.cell, lp.cell, hpFrequency, lpFrequency);
-            lines << QStringLiteral("%1 with %2: sum %3 dB at %4 Hz")
-                         .arg(choiceName(computed, choice), choiceName(partnerComputed, choice),
-                              signedFixed(locale, peak.deviationDb, GainDecimals),
-                              significant(locale, peak.frequency));
-        }
+                     .arg(part.exactAs, joinedIn(part.quantity));
     }
     return lines.join(QLatin1Char('\n'));
 }
@@ -247,20 +213,22 @@ QLocale notesLocale() {
 }
 
 QString labelNote(const crossover::LiveDesign& design, crossover::SectionId id, std::size_t slot,
-                  const QLocale& locale) {
+                  const QLocale& locale, const EchoFigures& figures) {
     const auto part = partWithValue(design, id, slot, locale);
     if (!part) {
         return {};
     }
     QString note = partNote(*part, locale);
-    const auto& section = design.section(id);
-    if (slot == crossover::EchoSlot && section.hasResults()) {
-        const auto& partner = design.section(crossover::pairPartner(id));
-        note += QLatin1Char('\n') +
-                sectionNote(id, *section.shown->design,
-                            partner.hasResults() ? partner.shown->design : std::nullopt, locale);
+    if (slot == crossover::EchoSlot && design.section(id).hasResults()) {
+        note += QLatin1Char('\n') + sectionNote(design, id, figures, locale);
     }
     return note;
+}
+
+QString labelNote(const crossover::LiveDesign& design, crossover::SectionId id, std::size_t slot,
+                  const QLocale& locale) {
+    const bool sectionNoted = slot == crossover::EchoSlot && design.section(id).hasResults();
+    return labelNote(design, id, slot, locale, sectionNoted ? EchoFigures(design) : EchoFigures());
 }
 
 QString partToolTip(const crossover::LiveDesign& design, const QString& part,

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "calc/live_design.h"
+#include "section_notes.h"
 
 #include <QLocale>
 #include <QString>
@@ -20,8 +21,13 @@ enum class Quantity {
 [[nodiscard]] QString withPrefix(double value, Quantity quantity, const QLocale& locale);
 
 // The tooltip of a section's value label (slot 0 the echo label, then a, b, c, d): the part's
-// ideal value and the nearest standard values, and on the echo label the section as built; empty
-// while the label is blank or shows zero.
+// ideal value and the nearest standard values, for a computed part the E24 pair that makes it,
+// and on the echo label the section note (section_notes.h) from figures brought up to the
+// design; empty while the label is blank or shows zero.
+[[nodiscard]] QString labelNote(const crossover::LiveDesign& design, crossover::SectionId section,
+                                std::size_t slot, const QLocale& locale,
+                                const EchoFigures& figures);
+// The same, with the echo figures found for this one note.
 [[nodiscard]] QString labelNote(const crossover::LiveDesign& design, crossover::SectionId section,
                                 std::size_t slot, const QLocale& locale);
 

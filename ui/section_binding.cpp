@@ -4,14 +4,16 @@
 #include "design_model.h"
 #include "main_form.h"
 #include "part_notes.h"
+#include "section_notes.h"
 
 #include <QLabel>
 #include <QLineEdit>
+#include <memory>
 
 namespace pellix {
 namespace {
 
-// Shows a section's captions on its labels, and the notes of its labels.
+// Shows a section's captions on its labels, and the notes of its computed parts.
 void showSection(const SectionControls& controls, const crossover::LiveDesign& design,
                  const QLocale& locale) {
     const auto id = controls.section->id;
@@ -23,16 +25,9 @@ void showSection(const SectionControls& controls, const crossover::LiveDesign& d
     for (std::size_t i = 0; i < shown->outputs.size(); ++i) {
         showResult(*controls.labels[i + 1], QString::fromStdString(shown->outputs[i]));
     }
-    for (std::size_t slot = 0; slot < controls.labels.size(); ++slot) {
+    for (std::size_t slot = crossover::EchoSlot + 1; slot < controls.labels.size(); ++slot) {
         controls.labels[slot]->setToolTip(labelNote(design, id, slot, locale));
     }
-}
-
-// The echo note of a section tells of its pair's other section too.
-void showEchoNote(const SectionControls& controls, const crossover::LiveDesign& design,
-                  const QLocale& locale) {
-    controls.labels[crossover::EchoSlot]->setToolTip(
-        labelNote(design, controls.section->id, crossover::EchoSlot, locale));
 }
 
 } // namespace
@@ -45,14 +40,21 @@ void bindSections(const MainForm& form, DesignModel& model, QObject& context) {
         QObject::connect(controls.frequency, &QLineEdit::textChanged, &context,
                          [&model, id](const QString& text) { model.frequencyEdited(id, text); });
     }
-    QObject::connect(&model, &DesignModel::sectionChanged, &context,
-                     [&form, &model](crossover::SectionId id) {
-                         const QLocale locale = notesLocale();
-                         const auto& design = model.design();
-                         showSection(form.sections[crossover::indexOf(id)], design, locale);
-                         showEchoNote(form.sections[crossover::indexOf(crossover::pairPartner(id))],
-                                      design, locale);
-                     });
+    // The sums in every echo note depend on every section: each change brings the shared figures
+    // up to date once, and every echo note is written again from them.
+    auto figures = std::make_shared<EchoFigures>();
+    QObject::connect(
+        &model, &DesignModel::sectionChanged, &context,
+        [&form, &model, figures](crossover::SectionId id) {
+            const QLocale locale = notesLocale();
+            const auto& design = model.design();
+            figures->update(design);
+            showSection(form.sections[crossover::indexOf(id)], design, locale);
+            for (const auto& controls : form.sections) {
+                controls.labels[crossover::EchoSlot]->setToolTip(
+                    labelNote(design, controls.section->id, crossover::EchoSlot, locale, *figures));
+            }
+        });
 }
 
 } // namespace pellix

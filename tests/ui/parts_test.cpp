@@ -1,6 +1,7 @@
 // The window's notes on buying the parts: the value labels' tooltips, the echo labels' section
 // notes, the copy menu and the parts list on the clipboard.
 #include "assets/draw/schematic.h"
+#include "calc/circuit.h"
 #include "main_window.h"
 #include "window_test_fixture.h"
 
@@ -14,6 +15,7 @@
 #include <QMimeData>
 #include <QToolTip>
 #include <algorithm>
+#include <array>
 #include <memory>
 
 class PartsTest : public QObject {
@@ -30,6 +32,19 @@ class PartsTest : public QObject {
         edit->setFocus();
         edit->selectAll();
         QTest::keyClicks(edit, text);
+    }
+    // A realistic design, one section at a time: C1 = 10 nF at 3000 Hz (HighPass), R1 = 10 kΩ at
+    // 3000 Hz (Mid-LowPass), C2 = 47 nF at 300 Hz (Mid-HighPass), R2 = 10 kΩ at 300 Hz (LowPass).
+    void typeSection(crossover::SectionId id) const {
+        static constexpr std::array<std::array<const char*, 4>, crossover::SectionCount> Typed{{
+            {"Texte1", "10", "Texte5", "3000"},
+            {"Texte3", "10", "Texte6", "3000"},
+            {"Texte2", "47", "Texte7", "300"},
+            {"Texte4", "10", "Texte8", "300"},
+        }};
+        const auto& row = Typed[crossover::indexOf(id)];
+        type(row[0], QString::fromLatin1(row[1]));
+        type(row[2], QString::fromLatin1(row[3]));
     }
     // The HighPass and Mid-LowPass sections of the upper crossover, both at 500 Hz.
     void typeUpperCrossover() const {
@@ -68,28 +83,35 @@ class PartsTest : public QObject {
         QLocale::setDefault(QLocale::c());
     }
 
+    // The E24 pair after the series lines, before the doubled part's exact way.
     void valueTooltips_data() {
         QTest::addColumn<QString>("label");
         QTest::addColumn<QString>("expected");
         QTest::newRow("Ra1, a unit resistor")
             << "Etiquette6"
-            << "Ra1 = 22507.908 \u03a9\nE96: 22.6 k\u03a9 (+0.41 %)\nE24: 22 k\u03a9 (-2.26 %)";
+            << "Ra1 = 3751.3179 \u03a9\nE96: 3.74 k\u03a9 (-0.30 %)\nE24: 3.9 k\u03a9 (+3.96 %)\n"
+               "E24 pair: 3 k\u03a9 + 750 \u03a9 in series = 3.750 k\u03a9 (-0.04 %)";
         QTest::newRow("Rd1, a doubled resistor")
             << "Etiquette12"
-            << "Rd1 = 45015.816 \u03a9\nE96: 45.3 k\u03a9 (+0.63 %)\nE24: 47 k\u03a9 (+4.41 %)\n"
+            << "Rd1 = 7502.6357 \u03a9\nE96: 7.5 k\u03a9 (-0.04 %)\nE24: 7.5 k\u03a9 (-0.04 %)\n"
+               "E24 pair: 6.2 k\u03a9 + 1.3 k\u03a9 in series = 7.500 k\u03a9 (-0.04 %)\n"
                "Exact: two Rc1 in series, which keeps Q at 0.707 in any series";
+        // The smaller part of the pair takes a prefix of its own.
         QTest::newRow("Cb1, a unit capacitor")
             << "Etiquette33"
-            << "Cb1 = 22.507908 nF\nE24: 22 nF (-2.26 %)\nE12: 22 nF (-2.26 %)";
+            << "Cb1 = 3.751318 nF\nE24: 3.9 nF (+3.96 %)\nE12: 3.9 nF (+3.96 %)\n"
+               "E24 pair: 3 nF + 750 pF in parallel = 3.750 nF (-0.04 %)";
         QTest::newRow("Ca1, a doubled capacitor")
             << "Etiquette32"
-            << "Ca1 = 45.015816 nF\nE24: 47 nF (+4.41 %)\nE12: 47 nF (+4.41 %)\n"
+            << "Ca1 = 7.502636 nF\nE24: 7.5 nF (-0.04 %)\nE12: 8.2 nF (+9.29 %)\n"
+               "E24 pair: 6.2 nF + 1.3 nF in parallel = 7.500 nF (-0.04 %)\n"
                "Exact: two Cb1 in parallel, which keeps Q at 0.707 in any series";
     }
     void valueTooltips() {
         QFETCH(QString, label);
         QFETCH(QString, expected);
-        typeUpperCrossover();
+        typeSection(crossover::SectionId::HighPass);
+        typeSection(crossover::SectionId::MidLowPass);
         QCOMPARE(tip(qPrintable(label)), expected);
     }
 
@@ -109,46 +131,115 @@ class PartsTest : public QObject {
         QVERIFY(tip("Etiquette5").isEmpty());
     }
 
+    // The HighPass section alone: its feed through Rs, its as-built figures (Rs included) and the
+    // best C1, whatever C1 is typed.
     void theEchoNoteShowsTheSectionAsBuilt() {
-        type("Texte1", QStringLiteral("10"));
-        type("Texte5", QStringLiteral("500"));
-        const QString alone =
-            QStringLiteral("C1 = 10 nF\nE24: 10 nF (0.00 %)\nE12: 10 nF (0.00 %)\n"
-                           "E96 resistors: f0 497.41 Hz, Q 0.708, -6 dB at 496.86 Hz, -5.91 dB "
-                           "at 500 Hz\n"
-                           "E24 resistors: f0 494.95 Hz, Q 0.731, -6 dB at 479.41 Hz, -5.27 dB "
-                           "at 500 Hz");
-        QCOMPARE(tip("Etiquette5"), alone);
+        typeSection(crossover::SectionId::HighPass);
+        const QString note = QStringLiteral(
+            "C1 = 10 nF\nE24: 10 nF (0.00 %)\nE12: 10 nF (0.00 %)\n"
+            "The 150 \u03a9 feed moves the ideal -6 dB point to 3.03 kHz (+1.02 %).\n"
+            "E96 resistors: -6 dB at 3.03 kHz (+1.05 %), f0 3.01 kHz, Q 0.708, "
+            "within 0.20 dB of ideal\n"
+            "E24 resistors: -6 dB at 3.03 kHz (+1.11 %), f0 2.94 kHz, Q 0.693, "
+            "within 0.66 dB of ideal\n"
+            "Best C1 from 4.7 to 10 nF: 5.1 nF with fine parts (within 0.10 dB), "
+            "6.8 nF with coarse parts (within 0.22 dB)");
+        QCOMPARE(tip("Etiquette5"), note);
 
-        // With the pair's other section computed, both echo notes add the summed pair's peak.
-        type("Texte3", QStringLiteral("10"));
-        type("Texte6", QStringLiteral("500"));
-        QCOMPARE(tip("Etiquette5"),
-                 alone + QStringLiteral("\nE96 resistors with E24 capacitors: sum +0.35 dB at "
-                                        "372 Hz\nE24 resistors with E12 capacitors: sum +0.57 dB "
-                                        "at 495 Hz"));
-        QCOMPARE(
-            tip("Etiquette31"),
-            QStringLiteral("R1 = 10000 \u03a9\nE96: 10 k\u03a9 (0.00 %)\nE24: 10 k\u03a9 (0.00 %)\n"
-                           "E24 capacitors: f0 494.95 Hz, Q 0.731, -6 dB at 510.99 Hz, "
-                           "-5.63 dB at 500 Hz\n"
-                           "E12 capacitors: f0 494.95 Hz, Q 0.731, -6 dB at 510.99 Hz, "
-                           "-5.63 dB at 500 Hz\n"
-                           "E24 capacitors with E96 resistors: sum +0.35 dB at 372 Hz\n"
-                           "E12 capacitors with E24 resistors: sum +0.57 dB at 495 Hz"));
+        // Another C1 changes the section, not the best C1 for its frequency; another frequency
+        // changes that too.
+        const QString best =
+            QStringLiteral("\nBest C1 from 4.7 to 10 nF: 5.1 nF with fine parts (within 0.10 dB), "
+                           "6.8 nF with coarse parts (within 0.22 dB)");
+        type("Texte1", QStringLiteral("6.8"));
+        type("Texte5", QStringLiteral("3000"));
+        QVERIFY(tip("Etiquette5").contains(QStringLiteral("within 0.17 dB of ideal\n")));
+        QVERIFY(tip("Etiquette5").endsWith(best));
+        type("Texte5", QStringLiteral("300"));
+        QVERIFY(tip("Etiquette5").contains(QStringLiteral("\nBest C1 from 4.7 to 10 nF: ")));
+        QVERIFY(!tip("Etiquette5").endsWith(best));
 
-        // A change of the partner alone changes the sum lines.
-        type("Texte3", QStringLiteral("4.7"));
-        QCOMPARE(tip("Etiquette5"), alone);
+        // A low-pass section names its capacitors, and has no feed.
+        typeSection(crossover::SectionId::MidLowPass);
+        const QString lowPass = tip("Etiquette31");
+        QVERIFY(!lowPass.contains(QStringLiteral("feed")));
+        QVERIFY(lowPass.contains(QStringLiteral("\nE24 capacitors: -6 dB at 2.88 kHz (-3.85 %)")));
+        QVERIFY(lowPass.contains(
+            QStringLiteral("\nBest R1 from 4.7 to 10 k\u03a9: 4.99 k\u03a9 with fine parts "
+                           "(within 0.08 dB), 4.7 k\u03a9 with coarse parts (within 0.60 dB)")));
+    }
+
+    // Which sections are typed, and what the echo notes end with: the whole filter's sum when
+    // every section has results, else the pair's sum for a pair with results, and nothing for a
+    // section whose partner has none. Typed one after the other, so a note written before its
+    // last section was typed shows that the binding writes every echo note again.
+    void theNotesEndWithTheSums_data() {
+        QTest::addColumn<QList<crossover::SectionId>>("typed");
+        QTest::addColumn<QString>("label");
+        QTest::addColumn<QString>("ending");
+        using crossover::SectionId;
+        const QString pair = QStringLiteral(
+            "Best R1 from 4.7 to 10 k\u03a9: 4.99 k\u03a9 with fine parts (within "
+            "0.08 dB), 4.7 k\u03a9 with coarse parts (within 0.60 dB)\n"
+            "Pair sum with fine parts: 0.00 dB at 20.0 Hz, -0.43 dB at 2.80 kHz\n"
+            "Pair sum with coarse parts: +0.10 dB at 1.35 kHz, -0.59 dB at 3.78 kHz");
+        const QString whole =
+            QStringLiteral("\nSum with fine parts: 0.00 dB at 20.0 Hz, -0.51 dB at 2.65 kHz\n"
+                           "Sum with coarse parts: +0.10 dB at 134 Hz, -0.58 dB at 3.75 kHz");
+        QTest::newRow("upper pair, Mid-LowPass")
+            << QList{SectionId::HighPass, SectionId::MidLowPass} << "Etiquette31" << pair;
+        QTest::newRow("upper pair and Mid-HighPass, Mid-HighPass")
+            << QList{SectionId::HighPass, SectionId::MidLowPass, SectionId::MidHighPass}
+            << "Etiquette36"
+            << "Best C2 from 4.7 to 10 nF: 9.1 nF with fine parts (within 0.01 dB), 6.8 nF with "
+               "coarse parts (within 0.20 dB)";
+        QTest::newRow("every section, HighPass")
+            << QList{SectionId::HighPass, SectionId::MidLowPass, SectionId::MidHighPass,
+                     SectionId::LowPass}
+            << "Etiquette5"
+            << "6.8 nF with coarse parts (within 0.22 dB)" + whole;
+        QTest::newRow("every section, LowPass")
+            << QList{SectionId::LowPass, SectionId::MidHighPass, SectionId::MidLowPass,
+                     SectionId::HighPass}
+            << "Etiquette41"
+            << "4.7 k\u03a9 with coarse parts (within 0.60 dB)" + whole;
+    }
+    void theNotesEndWithTheSums() {
+        QFETCH(QList<crossover::SectionId>, typed);
+        QFETCH(QString, label);
+        QFETCH(QString, ending);
+        for (const auto id : typed) {
+            typeSection(id);
+        }
+        QVERIFY2(tip(qPrintable(label)).endsWith(ending), qPrintable(tip(qPrintable(label))));
+    }
+
+    // A section that loses its results takes the whole filter's sum with it from every note.
+    void theSumsFollowEverySection() {
+        for (const auto& row : crossover::SectionTable) {
+            typeSection(row.id);
+        }
+        QVERIFY(tip("Etiquette5").contains(QStringLiteral("\nSum with fine parts: ")));
+        type("Texte8", QStringLiteral("0"));
+        QVERIFY(!tip("Etiquette5").contains(QStringLiteral("\nSum with")));
+        QVERIFY(tip("Etiquette5").contains(QStringLiteral("\nPair sum with fine parts: ")));
+        QVERIFY(!tip("Etiquette36").contains(QStringLiteral("sum with")));
     }
 
     void notesUseTheLocalesSeparator() {
         QLocale::setDefault(QLocale(QLocale::French, QLocale::France));
         type("Texte1", QStringLiteral("10"));
-        type("Texte5", QStringLiteral("500"));
-        QCOMPARE(tip("Etiquette6"),
-                 QStringLiteral("Ra1 = 22507,908 \u03a9\nE96: 22,6 k\u03a9 (+0,41 %)\n"
-                                "E24: 22 k\u03a9 (-2,26 %)"));
+        type("Texte5", QStringLiteral("3000"));
+        QCOMPARE(
+            tip("Etiquette6"),
+            QStringLiteral("Ra1 = 3751,3179 \u03a9\nE96: 3,74 k\u03a9 (-0,30 %)\n"
+                           "E24: 3,9 k\u03a9 (+3,96 %)\n"
+                           "E24 pair: 3 k\u03a9 + 750 \u03a9 in series = 3,750 k\u03a9 (-0,04 %)"));
+        const QString echo = tip("Etiquette5");
+        QVERIFY(echo.contains(
+            QStringLiteral("feed moves the ideal -6 dB point to 3,03 kHz (+1,02 %).\n")));
+        QVERIFY(echo.contains(QStringLiteral("f0 3,01 kHz, Q 0,708, within 0,20 dB of ideal")));
+        QVERIFY(echo.contains(QStringLiteral("from 4,7 to 10 nF: 5,1 nF with fine parts")));
     }
 
     void theSchematicAsksForTheSameNotes() {
