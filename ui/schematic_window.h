@@ -6,12 +6,18 @@
 #include "keyboard.h"
 
 #include <QPixmap>
+#include <QPoint>
+#include <QRect>
 #include <QString>
 #include <QWidget>
 #include <functional>
 #include <vector>
 
 namespace pellix {
+
+// Where a window's frame goes so that it stays inside the screen's available area: where it is
+// while it fits, else moved up or left just enough, but never above or left of the area's origin.
+[[nodiscard]] QPoint fittedPosition(const QRect& frame, const QRect& available);
 
 class SchematicWindow : public QWidget {
     Q_OBJECT
@@ -36,6 +42,7 @@ class SchematicWindow : public QWidget {
     bool event(QEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
   private:
     // Takes the picture at the window's ratio, drawing it unless some window already has.
