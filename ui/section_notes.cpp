@@ -33,30 +33,24 @@ bool fedThroughRs(SectionId section) {
 
 // "The 150 Ω feed moves the ideal -6 dB point to 3.03 kHz (+1.02 %)."
 std::optional<QString> feedLine(SectionId section, const crossover::SectionDesign& design,
-                                const QLocale& locale) {
-    if (!fedThroughRs(section)) {
-        return std::nullopt;
-    }
-    const auto ideal = crossover::sectionParts(section, design, crossover::PartSet::Ideal);
-    const auto figures = ideal ? crossover::sectionFigures(*ideal) : std::nullopt;
-    if (!figures) {
+                                const EchoFigures::SectionBuilds& builds, const QLocale& locale) {
+    if (!fedThroughRs(section) || !builds.ideal) {
         return std::nullopt;
     }
     return QStringLiteral("The %1 feed moves the ideal -6 dB point to %2 (%3).")
         .arg(withPrefix(crossover::SchematicBuffer.rs, Quantity::Resistance, locale),
-             frequencyText(figures->halfGainFrequency, locale),
-             deviationText(figures->halfGainFrequency, design.frequency, locale));
+             frequencyText(builds.ideal->halfGainFrequency, locale),
+             deviationText(builds.ideal->halfGainFrequency, design.frequency, locale));
 }
 
 // "E96 resistors: -6 dB at 3.03 kHz (+1.05 %), f0 3.01 kHz, Q 0.708, within 0.20 dB of ideal".
 QString asBuiltLine(SectionId section, const crossover::SectionDesign& design, PartsChoice choice,
-                    const QLocale& locale) {
+                    const EchoFigures::Built& built, const QLocale& locale) {
     const QString name = computedPartsName(section, choice) + QStringLiteral(": ");
-    const auto parts = crossover::sectionParts(section, design, crossover::setOf(choice));
-    if (!parts) {
+    if (!built) {
         return name + QStringLiteral("no standard parts");
     }
-    const auto figures = crossover::sectionFigures(*parts);
+    const auto& figures = *built;
     if (!figures) {
         return name + QStringLiteral("no -6 dB point found");
     }
@@ -67,6 +61,21 @@ QString asBuiltLine(SectionId section, const crossover::SectionDesign& design, P
                            deviationText(figures->halfGainFrequency, design.frequency, locale),
                            frequencyText(cell.f0, locale), locale.toString(cell.q, 'f', QDecimals),
                            decimals(figures->withinDb, locale));
+}
+
+// The section's figures with one set of parts: nothing without them.
+EchoFigures::Built buildWith(SectionId section, const crossover::SectionDesign& design,
+                             crossover::PartSet set) {
+    const auto parts = crossover::sectionParts(section, design, set);
+    if (!parts) {
+        return std::nullopt;
+    }
+    return crossover::sectionFigures(*parts);
+}
+
+bool sameDesign(const crossover::SectionDesign& a, const crossover::SectionDesign& b) {
+    return a.component == b.component && a.unit == b.unit && a.doubled == b.doubled &&
+           a.frequency == b.frequency;
 }
 
 // A value in the unit the component box takes, as the box would take it: "4.99 kΩ", or the
@@ -157,17 +166,51 @@ void EchoFigures::update(const crossover::LiveDesign& design) {
             sectionSums[index] = pair;
             sectionSums[partner] = pair;
         }
-
-        const auto& section = filter.sections[index];
-        CachedBest& cached = bests[index];
-        if (section && cached.frequency != section->frequency) {
-            cached.frequency = section->frequency;
-            for (std::size_t i = 0; i < ChoiceCount; ++i) {
-                cached.components[i] = crossover::bestComponent(row.id, section->frequency,
-                                                                crossover::AllPartsChoices[i]);
-            }
+        if (const auto& section = filter.sections[index]) {
+            updateSection(row.id, *section);
         }
     }
+}
+
+void EchoFigures::updateSection(SectionId section, const crossover::SectionDesign& design) {
+    const auto index = crossover::indexOf(section);
+    CachedBuilds& cached = cachedBuilds[index];
+    if (!cached.design || !sameDesign(*cached.design, design)) {
+        cached.design = design;
+        cached.builds.ideal = std::nullopt;
+        if (fedThroughRs(section)) {
+            if (const auto ideal = buildWith(section, design, crossover::PartSet::Ideal)) {
+                cached.builds.ideal = *ideal;
+            }
+        }
+        for (std::size_t i = 0; i < ChoiceCount; ++i) {
+            cached.builds.choices[i] =
+                buildWith(section, design, crossover::setOf(crossover::AllPartsChoices[i]));
+        }
+    }
+
+    BestHistory& history = bests[index];
+    const auto seen = std::find_if(history.begin(), history.end(), [&design](const auto& entry) {
+        return entry && entry->frequency == design.frequency;
+    });
+    // The frequency comes first, found now or moved up from where it was.
+    const auto last = seen == history.end() ? history.end() - 1 : seen;
+    std::optional<CachedBest> entry = seen == history.end() ? std::nullopt : *seen;
+    if (!entry) {
+        entry = CachedBest{design.frequency, {}};
+        for (std::size_t i = 0; i < ChoiceCount; ++i) {
+            entry->components[i] =
+                crossover::bestComponent(section, design.frequency, crossover::AllPartsChoices[i]);
+        }
+    }
+    std::move_backward(history.begin(), last, last + 1);
+    history.front() = std::move(entry);
+}
+
+const EchoFigures::BestComponents& EchoFigures::best(SectionId section) const {
+    static const BestComponents none{};
+    const auto& latest = bests[crossover::indexOf(section)].front();
+    return latest ? latest->components : none;
 }
 
 QString sectionNote(const crossover::LiveDesign& design, SectionId section,
@@ -177,12 +220,14 @@ QString sectionNote(const crossover::LiveDesign& design, SectionId section,
         return {};
     }
     const crossover::SectionDesign& values = *live.shown->design;
+    const auto& builds = figures.builds(section);
     QStringList lines;
-    if (const auto feed = feedLine(section, values, locale)) {
+    if (const auto feed = feedLine(section, values, builds, locale)) {
         lines << *feed;
     }
-    for (const auto choice : crossover::AllPartsChoices) {
-        lines << asBuiltLine(section, values, choice, locale);
+    for (std::size_t i = 0; i < ChoiceCount; ++i) {
+        lines << asBuiltLine(section, values, crossover::AllPartsChoices[i], builds.choices[i],
+                             locale);
     }
     if (const auto best = bestLine(section, figures.best(section), locale)) {
         lines << *best;

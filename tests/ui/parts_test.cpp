@@ -147,7 +147,7 @@ class PartsTest : public QObject {
         QCOMPARE(tip("Etiquette5"), note);
 
         // Another C1 changes the section, not the best C1 for its frequency; another frequency
-        // changes that too.
+        // changes that too, and the first one brings it back.
         const QString best =
             QStringLiteral("\nBest C1 from 4.7 to 10 nF: 5.1 nF with fine parts (within 0.10 dB), "
                            "6.8 nF with coarse parts (within 0.22 dB)");
@@ -158,6 +158,8 @@ class PartsTest : public QObject {
         type("Texte5", QStringLiteral("300"));
         QVERIFY(tip("Etiquette5").contains(QStringLiteral("\nBest C1 from 4.7 to 10 nF: ")));
         QVERIFY(!tip("Etiquette5").endsWith(best));
+        type("Texte5", QStringLiteral("3000"));
+        QVERIFY(tip("Etiquette5").endsWith(best));
 
         // A low-pass section names its capacitors, and has no feed.
         typeSection(crossover::SectionId::MidLowPass);
