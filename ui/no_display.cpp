@@ -6,6 +6,7 @@
 #include <QtGlobal>
 #include <cstdio>
 #include <cstdlib>
+#include <mutex>
 #include <utility>
 
 namespace pellix {
@@ -20,19 +21,25 @@ struct HeldMessage {
     QString text;
 };
 
+// The guard's state. Qt calls the message handler on whichever thread logs, and the start-up's
+// bus thread logs while the QApplication is being built, so the handler and the guard take turns
+// on it through the lock.
+std::mutex lock;
 bool guarding = false;
 QtMessageHandler previousHandler = nullptr;
 QList<HeldMessage> held;
 
-// Puts the previous handler back and hands it what was held.
+// Puts the previous handler back and hands it what was held, in order. A message that reaches the
+// guard's handler meanwhile waits for the lock and then goes straight on; one that another thread
+// logs once the previous handler is back may come out among the held ones.
 void stopGuarding() {
+    const std::scoped_lock hold(lock);
     if (!guarding) {
         return;
     }
     guarding = false;
     qInstallMessageHandler(previousHandler);
-    const auto messages = std::exchange(held, {});
-    for (const auto& message : messages) {
+    for (const auto& message : std::exchange(held, {})) {
         const QMessageLogContext context(nullptr, 0, nullptr, message.category.constData());
         qt_message_output(message.type, context, message.text);
     }
@@ -40,7 +47,21 @@ void stopGuarding() {
 
 void holdOrExit(QtMsgType type, const QMessageLogContext& context, const QString& text) {
     if (type != QtFatalMsg) {
-        held.append({type, QByteArray(context.category), text});
+        std::unique_lock hold(lock);
+        if (guarding) {
+            held.append({type, QByteArray(context.category), text});
+            return;
+        }
+        // The guard stepped aside after Qt handed this message to it: on to the handler it put
+        // back. Qt's own default handler has no name to call it by, and Qt sends a message that
+        // a handler logs to standard error, as that handler would.
+        const QtMessageHandler next = previousHandler;
+        hold.unlock();
+        if (next != nullptr) {
+            next(type, context, text);
+        } else {
+            qt_message_output(type, context, text);
+        }
         return;
     }
     if (text.contains(NoPlatform)) {
@@ -71,8 +92,9 @@ QString noDisplayMessage() {
 }
 
 NoDisplayGuard::NoDisplayGuard() {
-    previousHandler = qInstallMessageHandler(holdOrExit);
+    const std::scoped_lock hold(lock);
     guarding = true;
+    previousHandler = qInstallMessageHandler(holdOrExit);
 }
 
 NoDisplayGuard::~NoDisplayGuard() {

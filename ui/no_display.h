@@ -11,9 +11,10 @@ namespace pellix {
 // and name it (QT_QPA_PLATFORM, WAYLAND_DISPLAY, DISPLAY).
 [[nodiscard]] QString noDisplayMessage();
 
-// Lives across the QApplication constructor: holds back Qt's messages meanwhile, and ends the
-// program with noDisplayMessage() if Qt finds no platform to run on. Once the application exists,
-// opened() passes the held messages on and the guard steps aside.
+// Lives across the QApplication constructor: holds back Qt's messages meanwhile, from whichever
+// thread logs them, and ends the program with noDisplayMessage() if Qt finds no platform to run
+// on. Once the application exists, opened() passes the held messages on, in the order they came,
+// and the guard steps aside. One guard at a time.
 class NoDisplayGuard {
   public:
     NoDisplayGuard();

@@ -1,11 +1,30 @@
 // The start-up threads: they end whether or not an application comes, and leave fontconfig and
-// Qt's font database working, whichever of the helper and Qt starts fontconfig first.
+// Qt's font database working, whichever of the helper and Qt starts fontconfig first. And the
+// no-display guard, whose message handler they may call while it holds Qt's messages back.
 
+#include "no_display.h"
 #include "parallel_start.h"
 
 #include <QFontDatabase>
 #include <QGuiApplication>
 #include <QTest>
+#include <latch>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+namespace {
+
+// What reached the handler behind the guard, from any thread.
+std::mutex receivedLock;
+QStringList received;
+
+void receive(QtMsgType, const QMessageLogContext&, const QString& text) {
+    const std::scoped_lock hold(receivedLock);
+    received << text;
+}
+
+} // namespace
 
 class ParallelStartTest : public QObject {
     Q_OBJECT
@@ -47,6 +66,45 @@ class ParallelStartTest : public QObject {
         QFETCH(QByteArray, address);
         QFETCH(bool, reachable);
         QCOMPARE(pellix::busReachableWithoutLaunch(address), reachable);
+    }
+
+    // Threads log while the guard holds their messages and go on logging while opened() passes
+    // them on: the handler behind the guard gets every message, each once.
+    void guardTakesMessagesFromEveryThread() {
+        constexpr int Threads = 4;
+        constexpr int Messages = 2000;
+        received.clear();
+        const QtMessageHandler testLog = qInstallMessageHandler(receive);
+        {
+            pellix::NoDisplayGuard guard;
+            std::latch halfway(Threads);
+            {
+                std::vector<std::jthread> threads;
+                for (int thread = 0; thread < Threads; ++thread) {
+                    threads.emplace_back([thread, &halfway] {
+                        for (int message = 0; message < Messages; ++message) {
+                            if (message == Messages / 2) {
+                                halfway.count_down();
+                            }
+                            qWarning("%d %d", thread, message);
+                        }
+                    });
+                }
+                halfway.wait();
+                guard.opened();
+            }
+        }
+        qInstallMessageHandler(testLog);
+
+        QStringList expected;
+        for (int thread = 0; thread < Threads; ++thread) {
+            for (int message = 0; message < Messages; ++message) {
+                expected << QStringLiteral("%1 %2").arg(thread).arg(message);
+            }
+        }
+        received.sort();
+        expected.sort();
+        QCOMPARE(received, expected);
     }
 };
 
