@@ -328,14 +328,36 @@ Found scanMaximum(const F& f, double low, double high, double perDecade, double 
 constexpr double ExtremesPerDecade = 48.0;
 constexpr double ExtremesBracket = 1e-7;
 
+// One scan serves both extremes: each is then refined between the neighbours of its best point.
 template <class F> LevelExtremes audibleExtremes(const F& levelAt) {
     const double low = std::log(AudibleLowest);
     const double high = std::log(AudibleHighest);
     const auto level = [&](double lnF) { return levelAt(std::exp(lnF)); };
     const auto negated = [&](double lnF) { return -level(lnF); };
-    const Found largest = scanMaximum(level, low, high, ExtremesPerDecade, ExtremesBracket);
-    const Found smallest = scanMaximum(negated, low, high, ExtremesPerDecade, ExtremesBracket);
-    return {largest.value, std::exp(largest.at), -smallest.value, std::exp(smallest.at)};
+    const double intervals = std::ceil((high - low) / std::numbers::ln10 * ExtremesPerDecade);
+    const double step = (high - low) / intervals;
+    const auto count = static_cast<int>(intervals);
+    Found largest{low, level(low)};
+    Found smallest = largest;
+    for (int i = 1; i <= count; ++i) {
+        const double at = i == count ? high : low + step * static_cast<double>(i);
+        const double value = level(at);
+        if (value > largest.value) {
+            largest = {at, value};
+        }
+        if (value < smallest.value) {
+            smallest = {at, value};
+        }
+    }
+    const auto refine = [&](const auto& f, Found best) {
+        const double refined = goldenMaximum(f, std::max(low, best.at - step),
+                                             std::min(high, best.at + step), ExtremesBracket);
+        const double refinedValue = f(refined);
+        return refinedValue > best.value ? Found{refined, refinedValue} : best;
+    };
+    largest = refine(level, largest);
+    const Found lowest = refine(negated, Found{smallest.at, -smallest.value});
+    return {largest.value, std::exp(largest.at), -lowest.value, std::exp(lowest.at)};
 }
 
 // ---- Tolerance builds ----
