@@ -1,7 +1,10 @@
 #include "parallel_start.h"
 
+#include <QByteArrayView>
 #include <QCoreApplication>
 #include <QDBusConnection>
+#include <algorithm>
+#include <array>
 #include <fontconfig/fontconfig.h>
 #include <sys/resource.h>
 #include <unistd.h>
@@ -15,6 +18,10 @@ constexpr int BackgroundNice = 19;
 
 // The start-up waiting for its application, if any.
 ParallelStart* waiting = nullptr;
+
+// Session bus transports with which the bus library forks from the connecting thread: one starts
+// a bus, the other the program that carries the connection over its standard input and output.
+constexpr auto ForkingTransports = std::to_array<QByteArrayView>({"autolaunch", "unixexec"});
 
 } // namespace
 
@@ -41,7 +48,16 @@ ParallelStart::~ParallelStart() {
 }
 
 bool busReachableWithoutLaunch(const QByteArray& address) {
-    return !address.isEmpty() && !address.contains("autolaunch:");
+    if (address.isEmpty()) {
+        return false;
+    }
+    // The library tries the entries in turn, so any of them may be the one it forks for. A value
+    // cannot hold a bare ':' (it is written %3a), so the first one ends the transport's name.
+    return std::ranges::none_of(address.split(';'), [](const QByteArray& entry) {
+        const auto transport =
+            QByteArrayView(entry).first(std::max(entry.indexOf(':'), qsizetype{0}));
+        return std::ranges::find(ForkingTransports, transport) != ForkingTransports.end();
+    });
 }
 
 void ParallelStart::platformReady() {

@@ -19,11 +19,12 @@
 namespace pellix {
 
 // Whether the session bus at this address (DBUS_SESSION_BUS_ADDRESS) is reached without
-// launching or looking for one. Without an address, or with an "autolaunch:" one, the bus library
-// forks a helper program from the connecting thread, and its child does more between fork and
-// exec than is safe in a copy of a busy multithreaded process: done off the main thread, it was
-// seen to hang (in the sanitizer build, one start in twenty to fifty) and the first window with
-// it. Such a connection stays on the main thread, where Qt makes it.
+// launching or looking for one. Without an address, or where any of its ';'-separated entries is
+// an "autolaunch:" one (which starts a bus) or a "unixexec:" one (which starts the program it
+// names to carry the connection), the bus library forks from the connecting thread, and its child
+// does more between fork and exec than is safe in a copy of a busy multithreaded process: done off
+// the main thread, it was seen to hang (in the sanitizer build, one start in twenty to fifty) and
+// the first window with it. Such a connection stays on the main thread, where Qt makes it.
 [[nodiscard]] bool busReachableWithoutLaunch(const QByteArray& address);
 
 class ParallelStart {

@@ -61,6 +61,14 @@ class ParallelStartTest : public QObject {
         QTest::newRow("launched on demand") << QByteArray("autolaunch:") << false;
         QTest::newRow("launched if the socket fails")
             << QByteArray("unix:path=/run/user/1000/bus;autolaunch:") << false;
+        QTest::newRow("through a program it starts")
+            << QByteArray("unixexec:path=/usr/bin/ssh,argv1=-xT,argv2=host,argv3=dbus-stdio")
+            << false;
+        QTest::newRow("through a program if the socket fails")
+            << QByteArray("tcp:host=localhost,port=7000;unixexec:path=/usr/bin/dbus-stdio")
+            << false;
+        QTest::newRow("a socket whose path names the transports")
+            << QByteArray("unix:path=/tmp/unixexec%3aautolaunch%3a") << true;
     }
     void busReachableWithoutLaunch() {
         QFETCH(QByteArray, address);
