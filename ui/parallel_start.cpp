@@ -6,15 +6,10 @@
 #include <algorithm>
 #include <array>
 #include <fontconfig/fontconfig.h>
-#include <sys/resource.h>
-#include <unistd.h>
 #include <utility>
 
 namespace pellix {
 namespace {
-
-// The nice value of the fontconfig thread: the lowest priority, as for any background work.
-constexpr int BackgroundNice = 19;
 
 // The start-up waiting for its application, if any.
 ParallelStart* waiting = nullptr;
@@ -33,12 +28,17 @@ void applicationHasPlatform() {
     }
 }
 
-ParallelStart::ParallelStart()
-    : fontconfig([] {
-          // Only this thread is lowered: on Linux a nice value belongs to the thread.
-          static_cast<void>(setpriority(PRIO_PROCESS, static_cast<id_t>(gettid()), BackgroundNice));
-          FcInit();
-      }) {
+// The fontconfig thread keeps the main thread's priority. At the lowest one (nice 19) it took
+// only time the main thread left, but a program cannot end before each of its threads has run
+// once more, to finish or to die, and beside two busy processes a thread at nice 19 gets about
+// one part in seventy of a CPU: on a 2-CPU machine with two busy loops the process ran on for up
+// to 1.5 s after Ctrl+Q (3.7 s under more load), and as long when finish() let that thread go
+// instead of joining it. Nor can an ordinary user take the priority back at the close: the kernel
+// lets a thread lower its nice value only as far as RLIMIT_NICE allows, 0 by default. At the
+// program's own priority the same closes took at most 0.18 s, and the start was as quick (see
+// bench/startup/README.md): on two CPUs its few milliseconds of work fit beside the main thread
+// and the display server, which spend most of the start waiting on each other.
+ParallelStart::ParallelStart() : fontconfig([] { FcInit(); }) {
     waiting = this;
     qAddPreRoutine(&applicationHasPlatform);
 }

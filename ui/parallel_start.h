@@ -1,9 +1,9 @@
 // Start-up work that need not wait for the main thread, done on threads of its own:
 //  - fontconfig reads its configuration and font cache while the main thread loads Qt's
-//    platform plugin and waits for the display to answer. That thread runs at the lowest
-//    priority, so that it takes only time the main thread leaves, and nothing waits for it:
-//    should Qt need fontconfig first, it starts fontconfig itself, and fontconfig keeps whichever
-//    is ready first;
+//    platform plugin and waits for the display to answer. Nothing waits for it: should Qt need
+//    fontconfig first, it starts fontconfig itself, and fontconfig keeps whichever is ready
+//    first. It runs at the program's own priority, so that it is done soon even on a busy
+//    machine, and the exit, which joins it, finds it done;
 //  - as soon as the application has its platform, while the rest of the QApplication is being
 //    built, the connection to the session bus is made: the accessibility bridge's first question
 //    would otherwise make it, and wait for the bus to answer, on the main thread. Only where the
