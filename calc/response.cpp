@@ -680,25 +680,46 @@ std::optional<ToleranceBand> toleranceBand(const FilterParts& parts, PartsChoice
         }
     }
 
-    // Point by point, all the builds at once.
+    // Point by point, all the builds at once, at every BandStride-th point of the grid and its
+    // last: the percentiles change slowly along the grid, and the points between take them by
+    // straight lines in ln f, on which the grid is evenly spaced.
     const auto grid = responseGrid();
-    std::vector<Powers> omegas(grid.size());
-    std::transform(grid.begin(), grid.end(), omegas.begin(), powersAt);
-    std::vector<double> powers(grid.size() * ToleranceBuilds);
-    for (std::size_t p = 0; p < grid.size(); ++p) {
-        sumPowers(table, omegas[p],
-                  std::span(powers).subspan(p * ToleranceBuilds, ToleranceBuilds));
+    std::vector<std::size_t> computed;
+    for (std::size_t p = 0; p < grid.size(); p += BandStride) {
+        computed.push_back(p);
+    }
+    if (const std::size_t last = grid.size() - 1; computed.empty() || computed.back() != last) {
+        computed.push_back(last);
+    }
+    std::vector<Powers> omegas(computed.size());
+    std::transform(computed.begin(), computed.end(), omegas.begin(),
+                   [&grid](std::size_t p) { return powersAt(grid[p]); });
+    std::vector<double> powers(computed.size() * ToleranceBuilds);
+    for (std::size_t k = 0; k < computed.size(); ++k) {
+        sumPowers(table, omegas[k],
+                  std::span(powers).subspan(k * ToleranceBuilds, ToleranceBuilds));
     }
 
     // The buffer's gain is the same in every build: it shifts the percentiles' levels.
     const Rational buffer = bufferRational(parts.buffer);
     ToleranceBand band{std::vector<double>(grid.size()), std::vector<double>(grid.size())};
     std::vector<double> sorted;
-    for (std::size_t p = 0; p < grid.size(); ++p) {
-        const double bufferDb = levelDb(quotient(fractionAt(buffer, omegas[p])));
-        const auto atPoint = std::span(powers).subspan(p * ToleranceBuilds, ToleranceBuilds);
+    for (std::size_t k = 0; k < computed.size(); ++k) {
+        const std::size_t p = computed[k];
+        const double bufferDb = levelDb(quotient(fractionAt(buffer, omegas[k])));
+        const auto atPoint = std::span(powers).subspan(k * ToleranceBuilds, ToleranceBuilds);
         band.lowDb[p] = bufferDb + percentileDb(atPoint, BandLowPercentile, sorted);
         band.highDb[p] = bufferDb + percentileDb(atPoint, BandHighPercentile, sorted);
+    }
+    for (std::size_t k = 0; k + 1 < computed.size(); ++k) {
+        const std::size_t from = computed[k];
+        const std::size_t to = computed[k + 1];
+        for (std::size_t p = from + 1; p < to; ++p) {
+            const double share = static_cast<double>(p - from) / static_cast<double>(to - from);
+            for (auto* level : {&band.lowDb, &band.highDb}) {
+                (*level)[p] = (*level)[from] + share * ((*level)[to] - (*level)[from]);
+            }
+        }
     }
     return band;
 }

@@ -89,6 +89,9 @@ struct ResponseCurves {
 // Builds drawn, and the seed of the generator drawing them: the same design gives the same band.
 inline constexpr std::size_t ToleranceBuilds = 1000;
 inline constexpr std::uint64_t ToleranceSeed = 0x9e37'79b9'7f4a'7c15ULL;
+// The band is computed at every BandStride-th point of the grid (16 per decade), and drawn
+// straight between them.
+inline constexpr std::size_t BandStride = 3;
 // The percentiles the band spans.
 inline constexpr double BandLowPercentile = 1.0;
 inline constexpr double BandHighPercentile = 99.0;
