@@ -5,20 +5,13 @@
 
 #include "calc/live_design.h"
 #include "section_notes.h"
+#include "value_text.h"
 
 #include <QLocale>
 #include <QString>
 #include <cstddef>
 
 namespace pellix {
-
-enum class Quantity {
-    Resistance,  // in ohms
-    Capacitance, // in nanofarads
-};
-
-// A value in ohms or nanofarads with an SI prefix and the unit's symbol: "22.6 kΩ", "470 pF".
-[[nodiscard]] QString withPrefix(double value, Quantity quantity, const QLocale& locale);
 
 // The tooltip of a section's value label (slot 0 the echo label, then a, b, c, d): the part's
 // ideal value and the nearest standard values, for a computed part the E24 pair that makes it,

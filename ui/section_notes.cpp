@@ -2,7 +2,7 @@
 
 #include "calc/bill_of_materials.h"
 #include "figure_text.h"
-#include "part_notes.h"
+#include "value_text.h"
 
 #include <QStringList>
 #include <algorithm>
