@@ -17,11 +17,13 @@ QByteArray decimalSeparator() {
 
 void DesignModel::componentEdited(crossover::SectionId section, const QString& text) {
     live.componentEdited(section, view(text.toUtf8()), view(decimalSeparator()));
+    figures.update(live);
     emit sectionChanged(section);
 }
 
 void DesignModel::frequencyEdited(crossover::SectionId section, const QString& text) {
     live.frequencyEdited(section, view(text.toUtf8()), view(decimalSeparator()));
+    figures.update(live);
     emit sectionChanged(section);
 }
 

@@ -5,6 +5,7 @@
 
 #include "calc/as_built.h"
 #include "calc/live_design.h"
+#include "section_notes.h"
 
 #include <QObject>
 #include <QString>
@@ -27,6 +28,8 @@ class DesignModel : public QObject {
     void frequencyEdited(crossover::SectionId section, const QString& text);
 
     [[nodiscard]] const crossover::LiveDesign& design() const { return live; }
+    // The figures the echo notes read, brought up to the design at every change.
+    [[nodiscard]] const EchoFigures& echoFigures() const { return figures; }
 
     [[nodiscard]] crossover::PartsChoice partsChoice() const { return choice; }
     void setPartsChoice(crossover::PartsChoice newChoice);
@@ -41,6 +44,7 @@ class DesignModel : public QObject {
 
   private:
     crossover::LiveDesign live;
+    EchoFigures figures;
     crossover::PartsChoice choice = crossover::PartsChoice::Fine;
     int channelCount = StartChannels;
 };

@@ -68,7 +68,7 @@ WindowActions MainWindow::actions() {
 }
 
 QString MainWindow::partToolTip(const QString& part) const {
-    return pellix::partToolTip(model->design(), part, notesLocale());
+    return pellix::partToolTip(model->design(), part, notesLocale(), model->echoFigures());
 }
 
 bool MainWindow::hasPartsList() const {

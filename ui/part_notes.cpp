@@ -160,18 +160,12 @@ QString labelNote(const crossover::LiveDesign& design, crossover::SectionId id, 
     return note;
 }
 
-QString labelNote(const crossover::LiveDesign& design, crossover::SectionId id, std::size_t slot,
-                  const QLocale& locale) {
-    const bool sectionNoted = slot == crossover::EchoSlot && design.section(id).hasResults();
-    return labelNote(design, id, slot, locale, sectionNoted ? EchoFigures(design) : EchoFigures());
-}
-
-QString partToolTip(const crossover::LiveDesign& design, const QString& part,
-                    const QLocale& locale) {
+QString partToolTip(const crossover::LiveDesign& design, const QString& part, const QLocale& locale,
+                    const EchoFigures& figures) {
     for (const auto& section : crossover::SectionTable) {
         for (std::size_t slot = 0; slot < crossover::LabelsPerSection; ++slot) {
             if (fromView(section.partIn(slot)) == part) {
-                const QString note = labelNote(design, section.id, slot, locale);
+                const QString note = labelNote(design, section.id, slot, locale, figures);
                 return note.isEmpty() ? part : note;
             }
         }

@@ -20,14 +20,10 @@ namespace pellix {
 [[nodiscard]] QString labelNote(const crossover::LiveDesign& design, crossover::SectionId section,
                                 std::size_t slot, const QLocale& locale,
                                 const EchoFigures& figures);
-// The same, with the echo figures found for this one note.
-[[nodiscard]] QString labelNote(const crossover::LiveDesign& design, crossover::SectionId section,
-                                std::size_t slot, const QLocale& locale);
-
 // What the program says about a part named as the schematic names it ("Ra1", "C1"): its value
 // label's note, or the name alone while the label shows no value.
 [[nodiscard]] QString partToolTip(const crossover::LiveDesign& design, const QString& part,
-                                  const QLocale& locale);
+                                  const QLocale& locale, const EchoFigures& figures);
 
 // The locale the notes and the parts list write their numbers in: the labels' separator, and
 // no grouping of thousands, as on the labels.

@@ -8,14 +8,13 @@
 
 #include <QLabel>
 #include <QLineEdit>
-#include <memory>
 
 namespace pellix {
 namespace {
 
 // Shows a section's captions on its labels, and the notes of its computed parts.
 void showSection(const SectionControls& controls, const crossover::LiveDesign& design,
-                 const QLocale& locale) {
+                 const EchoFigures& figures, const QLocale& locale) {
     const auto id = controls.section->id;
     const auto& shown = design.section(id).shown;
     if (!shown) {
@@ -26,7 +25,7 @@ void showSection(const SectionControls& controls, const crossover::LiveDesign& d
         showResult(*controls.labels[i + 1], QString::fromStdString(shown->outputs[i]));
     }
     for (std::size_t slot = crossover::EchoSlot + 1; slot < controls.labels.size(); ++slot) {
-        controls.labels[slot]->setToolTip(labelNote(design, id, slot, locale));
+        controls.labels[slot]->setToolTip(labelNote(design, id, slot, locale, figures));
     }
 }
 
@@ -40,19 +39,17 @@ void bindSections(const MainForm& form, DesignModel& model, QObject& context) {
         QObject::connect(controls.frequency, &QLineEdit::textChanged, &context,
                          [&model, id](const QString& text) { model.frequencyEdited(id, text); });
     }
-    // The sums in every echo note depend on every section: each change brings the shared figures
-    // up to date once, and every echo note is written again from them.
-    auto figures = std::make_shared<EchoFigures>();
+    // The sums in every echo note depend on every section: every echo note is written again from
+    // the figures the model brought up to date once.
     QObject::connect(
-        &model, &DesignModel::sectionChanged, &context,
-        [&form, &model, figures](crossover::SectionId id) {
+        &model, &DesignModel::sectionChanged, &context, [&form, &model](crossover::SectionId id) {
             const QLocale locale = notesLocale();
             const auto& design = model.design();
-            figures->update(design);
-            showSection(form.sections[crossover::indexOf(id)], design, locale);
+            const auto& figures = model.echoFigures();
+            showSection(form.sections[crossover::indexOf(id)], design, figures, locale);
             for (const auto& controls : form.sections) {
                 controls.labels[crossover::EchoSlot]->setToolTip(
-                    labelNote(design, controls.section->id, crossover::EchoSlot, locale, *figures));
+                    labelNote(design, controls.section->id, crossover::EchoSlot, locale, figures));
             }
         });
 }

@@ -111,7 +111,6 @@ PartsTab::PartsTab(DesignModel& designModel, QWidget* parent)
 
     connect(channels, &QSpinBox::valueChanged, &model, &DesignModel::setChannels);
     connect(save, &QPushButton::clicked, this, &PartsTab::saveAsCsv);
-    refresh();
 }
 
 void PartsTab::setFileDialogs(AskPath ask, ReportFailure report) {

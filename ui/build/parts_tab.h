@@ -47,6 +47,7 @@ class PartsTab : public QWidget {
 
     PartsTab(DesignModel& model, QWidget* parent = nullptr);
 
+    // Lists the design as it is now; the window calls it when the tab shows or the design changes.
     void refresh();
     void setFileDialogs(AskPath ask, ReportFailure report);
 
