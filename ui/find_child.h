@@ -1,6 +1,8 @@
 // Finding a window's control by the name the layout tables give it.
 #pragma once
 
+#include "byte_view.h"
+
 #include <QString>
 #include <QWidget>
 #include <string_view>
@@ -8,7 +10,7 @@
 namespace pellix {
 
 [[nodiscard]] inline QString qName(std::string_view name) {
-    return QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size()));
+    return fromView(name);
 }
 
 // The window's control of that name and type, or null.

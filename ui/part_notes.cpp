@@ -1,5 +1,6 @@
 #include "part_notes.h"
 
+#include "byte_view.h"
 #include "calc/two_part_values.h"
 #include "figure_text.h"
 
@@ -22,10 +23,6 @@ struct PartOnLabel {
     QString exactAs; // for a doubled part: the unit part two of which make it exactly; else empty
     bool computed;   // one of the section's four computed parts, not the typed component
 };
-
-QString fromView(std::string_view text) {
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
 
 // The part on a section's label in a slot, as the label shows it now.
 PartOnLabel partAt(const crossover::FilterSection& section, const crossover::SectionState& shown,
@@ -77,8 +74,7 @@ Series seriesFor(Quantity quantity, PartsChoice choice) {
 }
 
 QString seriesLabel(Series series) {
-    const auto name = crossover::seriesName(series);
-    return QString::fromLatin1(name.data(), static_cast<qsizetype>(name.size()));
+    return fromView(crossover::seriesName(series));
 }
 
 // The label's text without a separator that ends it: "10." reads as "10".

@@ -1,5 +1,6 @@
 #include "parts_list.h"
 
+#include "byte_view.h"
 #include "calc/csv.h"
 #include "design_model.h"
 #include "figure_text.h"
@@ -11,10 +12,6 @@
 
 namespace pellix {
 namespace {
-
-QString fromView(std::string_view text) {
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
 
 crossover::BillOfMaterials billOf(const DesignModel& model) {
     return crossover::billOfMaterials(model.design().filter(), model.partsChoice(),
@@ -34,7 +31,7 @@ QStringList PartsTable::headers() {
 PartsTable partsTable(const DesignModel& model, const QLocale& locale) {
     PartsTable table{billOf(model), {}, {}};
     const QByteArray separator = locale.decimalPoint().toUtf8();
-    const std::string_view point(separator.constData(), static_cast<std::size_t>(separator.size()));
+    const std::string_view point = view(separator);
     for (const auto& row : table.bom.rows) {
         QStringList cells;
         for (const auto& cell : crossover::bomCells(row, point)) {

@@ -1,5 +1,6 @@
 #include "section_notes.h"
 
+#include "byte_view.h"
 #include "calc/bill_of_materials.h"
 #include "figure_text.h"
 #include "value_text.h"
@@ -14,10 +15,6 @@ using crossover::PartsChoice;
 using crossover::SectionId;
 
 constexpr int QDecimals = 3; // "Q 0.708"
-
-QString fromView(std::string_view text) {
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
 
 // "E96 resistors", "E24 capacitors": what a section's computed parts are bought as.
 QString computedPartsName(SectionId section, PartsChoice choice) {
@@ -84,9 +81,8 @@ crossover::ValueText inBoxUnit(SectionId section, double value, const QLocale& l
     const crossover::UnitPrefix unit =
         crossover::sectionOf(section).highPass() ? crossover::Nanofarads : crossover::Kilohms;
     const QByteArray separator = locale.decimalPoint().toUtf8();
-    return crossover::valueText(
-        crossover::timesPowerOfTen(value, unit.exponent), unit,
-        std::string_view(separator.constData(), static_cast<std::size_t>(separator.size())));
+    return crossover::valueText(crossover::timesPowerOfTen(value, unit.exponent), unit,
+                                view(separator));
 }
 
 QString withBoxUnit(SectionId section, double value, const QLocale& locale) {

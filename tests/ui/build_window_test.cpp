@@ -60,12 +60,7 @@ class BuildWindowTest : public QObject {
         return build;
     }
     static QAction* action(const QMenu& menu, const QString& text) {
-        for (auto* candidate : menu.actions()) {
-            if (candidate->text() == text) {
-                return candidate;
-            }
-        }
-        qFatal("no menu entry %s", qPrintable(text));
+        return pellix::testing::menuAction(menu, text);
     }
 
   private slots:

@@ -64,12 +64,7 @@ class PartsTest : public QObject {
         return menu;
     }
     static QAction* action(QMenu* menu, const QString& text) {
-        for (auto* candidate : menu->actions()) {
-            if (candidate->text() == text) {
-                return candidate;
-            }
-        }
-        qFatal("no menu entry %s", qPrintable(text));
+        return pellix::testing::menuAction(*menu, text);
     }
     QPoint centreOf(const char* label) const { return control(label)->geometry().center(); }
 

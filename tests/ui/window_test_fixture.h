@@ -11,6 +11,7 @@
 #include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
@@ -38,6 +39,17 @@ template <typename Control> Control* childNamed(const QWidget& window, std::stri
         qFatal("no control %s", qPrintable(pellix::qName(name)));
     }
     return found;
+}
+
+// The menu's entry of that text; a missing one ends the test run, naming it.
+inline QAction* menuAction(const QMenu& menu, const QString& text) {
+    const auto actions = menu.actions();
+    for (auto* candidate : actions) {
+        if (candidate->text() == text) {
+            return candidate;
+        }
+    }
+    qFatal("no menu entry %s", qPrintable(text));
 }
 
 // Runs the event loop until an action, posted to it, ends the program: true when the program

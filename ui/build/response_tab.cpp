@@ -1,5 +1,6 @@
 #include "build/response_tab.h"
 
+#include "byte_view.h"
 #include "calc/design_checks.h"
 #include "figure_text.h"
 
@@ -91,9 +92,7 @@ ResponseFigures responseFigures(const crossover::FilterDesign& design,
         figures.summary = summaryLine(choice, *sum, crossover::bandExtremes(*figures.band), locale);
     }
     const QByteArray separator = locale.decimalPoint().toUtf8();
-    for (const auto& line : crossover::designChecks(
-             design, choice,
-             std::string_view(separator.constData(), static_cast<std::size_t>(separator.size())))) {
+    for (const auto& line : crossover::designChecks(design, choice, view(separator))) {
         figures.checks << QString::fromStdString(line);
     }
     return figures;
