@@ -26,6 +26,8 @@ struct SectionDesign {
     float unit = 0.0F;
     float doubled = 0.0F;
     double frequency = 0.0;
+
+    friend bool operator==(const SectionDesign&, const SectionDesign&) = default;
 };
 
 // What FrequencyEdited computes; nothing when the section shows zeros instead.

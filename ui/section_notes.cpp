@@ -70,11 +70,6 @@ EchoFigures::Built buildWith(SectionId section, const crossover::SectionDesign& 
     return crossover::sectionFigures(*parts);
 }
 
-bool sameDesign(const crossover::SectionDesign& a, const crossover::SectionDesign& b) {
-    return a.component == b.component && a.unit == b.unit && a.doubled == b.doubled &&
-           a.frequency == b.frequency;
-}
-
 // A value in the unit the component box takes, as the box would take it: "4.99 kΩ", or the
 // number alone.
 crossover::ValueText inBoxUnit(SectionId section, double value, const QLocale& locale) {
@@ -171,7 +166,7 @@ void EchoFigures::update(const crossover::LiveDesign& design) {
 void EchoFigures::updateSection(SectionId section, const crossover::SectionDesign& design) {
     const auto index = crossover::indexOf(section);
     CachedBuilds& cached = cachedBuilds[index];
-    if (!cached.design || !sameDesign(*cached.design, design)) {
+    if (cached.design != design) {
         cached.design = design;
         cached.builds.ideal = std::nullopt;
         if (fedThroughRs(section)) {
