@@ -2,7 +2,7 @@
 // as the program configures it, around Google Benchmark's run.
 #pragma once
 
-#include "appearance.h"
+#include "ui/look/appearance.h"
 
 #include <QApplication>
 #include <benchmark/benchmark.h>

@@ -2,7 +2,10 @@
 // tolerance band (the plots), the sum's extremes, and a section's tooltip figures with its best
 // component.
 #include "calc/circuit.h"
-#include "calc/response.h"
+#include "calc/response/curves.h"
+#include "calc/response/extremes.h"
+#include "calc/response/section_figures.h"
+#include "calc/response/tolerance_band.h"
 #include "calc/section_calculator.h"
 
 #include <benchmark/benchmark.h>

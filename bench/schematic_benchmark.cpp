@@ -3,7 +3,7 @@
 // before the application starts, by QT_SCALE_FACTOR; schematic_ratios.sh runs this at 1, 1.5
 // and 2.
 #include "qt_benchmark.h"
-#include "schematic_window.h"
+#include "ui/schematic/schematic_window.h"
 
 #include <QApplication>
 #include <QPixmapCache>

@@ -1,12 +1,10 @@
 // How long one keystroke's worth of calculation takes: one FrequencyEdited from the box texts
-// to the five captions, and the as-built figures beside them.
-#include "calc/as_built.h"
+// to the five captions, and the two-part values beside them.
 #include "calc/section_calculator.h"
 #include "calc/two_part_values.h"
 
 #include <benchmark/benchmark.h>
 #include <cstdint>
-#include <optional>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -38,51 +36,6 @@ void longText(benchmark::State& state) {
 }
 
 BENCHMARK(longText)->RangeMultiplier(10)->Range(10'000, 1'000'000)->Complexity();
-
-// One section's parts replaced by standard values, and its response worked out.
-void buildSection(benchmark::State& state, crossover::SectionId section, std::string component,
-                  std::string frequency, crossover::PartsChoice choice) {
-    const auto design = crossover::designSection(section, component, frequency);
-    if (!design) {
-        state.SkipWithError("the section has no design");
-        return;
-    }
-    for (auto _ : state) {
-        auto built = crossover::buildSection(section, *design, choice);
-        benchmark::DoNotOptimize(built);
-    }
-}
-
-BENCHMARK_CAPTURE(buildSection, HighPassFine, crossover::SectionId::HighPass, "10", "500",
-                  crossover::PartsChoice::Fine);
-BENCHMARK_CAPTURE(buildSection, LowPassCoarse, crossover::SectionId::LowPass, "4.7", "2500",
-                  crossover::PartsChoice::Coarse);
-
-// A crossover pair's largest deviation from flat: the scan spans a decade either side of the
-// pair's frequencies, so frequencies far apart cost more.
-std::optional<crossover::BuiltSection>
-builtSection(crossover::SectionId section, const std::string& component, double frequency) {
-    const auto design = crossover::designSection(section, component, std::to_string(frequency));
-    return design ? crossover::buildSection(section, *design, crossover::PartsChoice::Coarse)
-                  : std::nullopt;
-}
-
-void pairPeak(benchmark::State& state, double highPassFrequency, double lowPassFrequency) {
-    const auto highPass = builtSection(crossover::SectionId::HighPass, "10", highPassFrequency);
-    const auto lowPass = builtSection(crossover::SectionId::MidLowPass, "10", lowPassFrequency);
-    if (!highPass || !lowPass) {
-        state.SkipWithError("a section cannot be built");
-        return;
-    }
-    for (auto _ : state) {
-        auto peak =
-            crossover::pairPeak(highPass->cell, lowPass->cell, highPassFrequency, lowPassFrequency);
-        benchmark::DoNotOptimize(peak);
-    }
-}
-
-BENCHMARK_CAPTURE(pairPeak, SameFrequency, 500.0, 500.0);
-BENCHMARK_CAPTURE(pairPeak, TwoDecadesApart, 100.0, 10000.0);
 
 // The pair of E24 parts closest to one ideal value, and to every value label's ideal of the
 // realistic design at once, as one keystroke asks for them.

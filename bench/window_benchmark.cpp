@@ -2,9 +2,9 @@
 // press to the repainted window, on Qt's offscreen platform; and the Build window following the
 // keystrokes, and opening. A keystroke includes the tooltips
 // with the standard parts and, once the pair's other section has results too, the summed pair.
-#include "build/build_window.h"
-#include "main_window.h"
 #include "qt_benchmark.h"
+#include "ui/build_window/build_window.h"
+#include "ui/main_window/main_window.h"
 
 #include <QApplication>
 #include <QClipboard>

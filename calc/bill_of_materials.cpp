@@ -46,8 +46,7 @@ PartKind kindOf(bool resistor) {
 }
 
 Series choiceSeries(PartKind kind, PartsChoice choice) {
-    const ChoiceSeries series = seriesOf(choice);
-    return kind == PartKind::Resistor ? series.resistors : series.capacitors;
+    return seriesFor(kind == PartKind::Resistor ? Passive::Resistor : Passive::Capacitor, choice);
 }
 
 // A part the user or the schematic fixes: the choice's series when its value is one of them.

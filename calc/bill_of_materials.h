@@ -2,7 +2,6 @@
 // merged into a row per distinct part, and the row's cells as the windows and the CSV show them.
 #pragma once
 
-#include "calc/as_built.h"
 #include "calc/circuit.h"
 #include "calc/section_table.h"
 #include "calc/standard_values.h"

@@ -3,7 +3,6 @@
 // them. The response, the bill of materials and the netlist all read the filter through this.
 #pragma once
 
-#include "calc/as_built.h"
 #include "calc/section_calculator.h"
 #include "calc/section_table.h"
 #include "calc/standard_values.h"
@@ -51,9 +50,8 @@ inline constexpr std::array AllPartSets{PartSet::Ideal, PartSet::Fine, PartSet::
 // The series a part of a section is bought from with a choice of parts: the typed component
 // (component = true) or a computed one.
 [[nodiscard]] constexpr Series seriesFor(SectionId section, bool component, PartsChoice choice) {
-    const ChoiceSeries series = seriesOf(choice);
     const bool resistor = sectionOf(section).highPass() != component;
-    return resistor ? series.resistors : series.capacitors;
+    return seriesFor(resistor ? Passive::Resistor : Passive::Capacitor, choice);
 }
 
 // One section's parts, in ohms and farads. In a high-pass section the component is the two equal

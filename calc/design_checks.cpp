@@ -1,7 +1,7 @@
 #include "calc/design_checks.h"
 
 #include "calc/bill_of_materials.h"
-#include "calc/response.h"
+#include "calc/response/section_figures.h"
 
 #include <array>
 #include <charconv>
@@ -19,8 +19,8 @@ struct AdvisedRange {
 };
 
 AdvisedRange advisedRange(UnitPrefix typedUnit) {
-    return {timesPowerOfTen(BestComponentLowest, typedUnit.exponent),
-            timesPowerOfTen(BestComponentHighest, typedUnit.exponent), typedUnit};
+    return {timesPowerOfTen(AdvisedLowest, typedUnit.exponent),
+            timesPowerOfTen(AdvisedHighest, typedUnit.exponent), typedUnit};
 }
 
 // Parts the circuit does not work well with; a value on a limit is not beyond it.

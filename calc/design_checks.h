@@ -3,8 +3,8 @@
 // too small or too large to work well in the circuit.
 #pragma once
 
-#include "calc/as_built.h"
 #include "calc/circuit.h"
+#include "calc/standard_values.h"
 
 #include <string>
 #include <string_view>

@@ -14,6 +14,11 @@ enum class SectionId { HighPass, MidLowPass, MidHighPass, LowPass };
 // Capacitors are held and shown in nanofarads.
 inline constexpr double FaradsPerNanofarad = 1e-9;
 
+// The typed components the main window advises, in the box's unit (nanofarads or kilohms), both
+// included: the instruction lines say so, and the best component is chosen from them.
+inline constexpr double AdvisedLowest = 4.7;
+inline constexpr double AdvisedHighest = 10.0;
+
 enum class ComponentKind {
     CapacitorChosen, // the box holds nanofarads; the results are resistances in ohms
     ResistorChosen,  // the box holds kilohms; the results are capacitances in nanofarads

@@ -36,4 +36,22 @@ struct StandardValue {
 // Whether a value is one of the series' values in some decade (10 k is in E12; 10.5 k is not).
 [[nodiscard]] bool isStandardValue(double value, Series series);
 
+// The two ways to buy the parts, the same for every section.
+enum class PartsChoice {
+    Fine,   // E96 resistors, E24 capacitors
+    Coarse, // E24 resistors, E12 capacitors
+};
+inline constexpr std::array AllPartsChoices{PartsChoice::Fine, PartsChoice::Coarse};
+
+enum class Passive { Resistor, Capacitor };
+
+// The series a resistor or a capacitor is bought from with a choice of parts.
+[[nodiscard]] constexpr Series seriesFor(Passive passive, PartsChoice choice) {
+    const bool resistor = passive == Passive::Resistor;
+    if (choice == PartsChoice::Fine) {
+        return resistor ? Series::E96 : Series::E24;
+    }
+    return resistor ? Series::E24 : Series::E12;
+}
+
 } // namespace crossover

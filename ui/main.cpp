@@ -1,8 +1,8 @@
-#include "appearance.h"
-#include "back_buffer.h"
-#include "main_window.h"
-#include "no_display.h"
-#include "parallel_start.h"
+#include "ui/look/appearance.h"
+#include "ui/main_window/main_window.h"
+#include "ui/platform/back_buffer.h"
+#include "ui/platform/no_display.h"
+#include "ui/platform/parallel_start.h"
 
 #include <QApplication>
 

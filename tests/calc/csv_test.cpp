@@ -1,4 +1,4 @@
-#include "calc/csv.h"
+#include "calc/export/csv.h"
 #include "filter_design_fixture.h"
 
 #include <array>

@@ -1,6 +1,7 @@
 // The netlist as text, and as ngspice runs it: its outputs against the program's own response.
-#include "calc/netlist.h"
-#include "calc/response.h"
+#include "calc/export/netlist.h"
+#include "calc/response/network.h"
+#include "calc/ways.h"
 #include "filter_design_fixture.h"
 
 #include <algorithm>

@@ -1,7 +1,12 @@
 // The filter's response against algebra worked by hand and against figures from a circuit
 // simulation with ideal op-amps. Simulated figures are checked to one unit of their last digit;
 // the tolerance band's, being Monte Carlo, to a tenth of a dB.
-#include "calc/response.h"
+#include "calc/response/curves.h"
+#include "calc/response/extremes.h"
+#include "calc/response/network.h"
+#include "calc/response/section_figures.h"
+#include "calc/response/tolerance_band.h"
+#include "calc/ways.h"
 
 #include <algorithm>
 #include <array>
@@ -411,16 +416,21 @@ TEST_P(SectionAlgebraTest, MatchesTheEqualCellFormulas) {
     ASSERT_TRUE(design);
     crossover::BufferParts noFeed;
     noFeed.rs = 0.0;
+    const auto kind = crossover::filterKind(id);
     for (const auto choice : crossover::AllPartsChoices) {
-        const auto built = crossover::buildSection(id, *design, choice);
-        const auto figures =
-            crossover::sectionFigures(*parts(crossover::setOf(choice)).section(id), noFeed);
-        ASSERT_TRUE(built && figures);
-        EXPECT_NEAR(figures->halfGainFrequency, built->halfGainFrequency,
-                    1e-9 * built->halfGainFrequency);
-        for (const auto& cell : figures->cells) {
-            EXPECT_NEAR(cell.f0, built->cell.f0, 1e-9 * built->cell.f0);
-            EXPECT_NEAR(cell.q, built->cell.q, 1e-9);
+        const auto built = parts(crossover::setOf(choice)).section(id);
+        ASSERT_TRUE(built);
+        const auto& out = built->outputs;
+        const auto cell = kind == crossover::FilterKind::HighPass
+                              ? crossover::highPassCell(built->component, out[0], out[1])
+                              : crossover::lowPassCell(built->component, out[0], out[1]);
+        const double halfGain = crossover::sectionHalfGainFrequency(kind, cell);
+        const auto figures = crossover::sectionFigures(*built, noFeed);
+        ASSERT_TRUE(figures);
+        EXPECT_NEAR(figures->halfGainFrequency, halfGain, 1e-9 * halfGain);
+        for (const auto& measured : figures->cells) {
+            EXPECT_NEAR(measured.f0, cell.f0, 1e-9 * cell.f0);
+            EXPECT_NEAR(measured.q, cell.q, 1e-9);
         }
     }
 }

@@ -1,7 +1,7 @@
 // The back buffer readied before the first paint: sized to the window, in memory, and the very
 // buffer the first paint then draws into.
 
-#include "back_buffer.h"
+#include "ui/platform/back_buffer.h"
 
 #include <QApplication>
 #include <QBackingStore>

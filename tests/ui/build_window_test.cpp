@@ -1,9 +1,9 @@
 // The Build window: how it opens and closes, what it says of a few designs, the response data
 // and bill of materials it copies, the readout, and a failed save that leaves nothing behind.
-#include "build/build_window.h"
-#include "build/parts_tab.h"
-#include "build/response_tab.h"
-#include "main_window.h"
+#include "ui/build_window/build_window.h"
+#include "ui/build_window/parts_tab.h"
+#include "ui/build_window/response_tab.h"
+#include "ui/main_window/main_window.h"
 #include "window_test_fixture.h"
 
 #include <QAction>

@@ -1,7 +1,7 @@
 // Run with QT_SCALE_FACTOR=2: on a screen of twice the density the schematic window shows the
 // double-resolution drawing at the same 400 by 494 size, not the small picture blown up.
 #include "assets/resources.h"
-#include "schematic_window.h"
+#include "ui/schematic/schematic_window.h"
 #include "window_test_fixture.h"
 
 class DenseScreenTest : public QObject {

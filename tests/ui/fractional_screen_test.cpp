@@ -1,7 +1,7 @@
 // Run with QT_SCALE_FACTOR at 1.25, 1.5 or 1.75: on a screen of fractional density the schematic
 // window draws its picture at that density, not a blurred resample of the 1x or 2x picture.
 #include "assets/draw/schematic.h"
-#include "schematic_window.h"
+#include "ui/schematic/schematic_window.h"
 #include "window_test_fixture.h"
 
 #include <QPixmap>

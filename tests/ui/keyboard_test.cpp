@@ -1,6 +1,6 @@
 // Keyboard habits: Return and Enter press buttons, Ctrl+Q quits from either window, Escape and
 // Ctrl+W close the schematic, and every decimal key types the point the boxes read.
-#include "main_window.h"
+#include "ui/main_window/main_window.h"
 #include "window_test_fixture.h"
 
 #include <QKeyEvent>

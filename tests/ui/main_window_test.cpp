@@ -1,7 +1,7 @@
 #include "assets/resources.h"
 #include "calc/section_calculator.h"
-#include "main_window.h"
 #include "pellix/version.h"
+#include "ui/main_window/main_window.h"
 #include "window_test_fixture.h"
 
 #include <QAccessible>

@@ -2,8 +2,8 @@
 // Qt's font database working, whichever of the helper and Qt starts fontconfig first. And the
 // no-display guard, whose message handler they may call while it holds Qt's messages back.
 
-#include "no_display.h"
-#include "parallel_start.h"
+#include "ui/platform/no_display.h"
+#include "ui/platform/parallel_start.h"
 
 #include <QFontDatabase>
 #include <QGuiApplication>

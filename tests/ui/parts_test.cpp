@@ -2,7 +2,7 @@
 // notes, the copy menu and the parts list on the clipboard.
 #include "assets/draw/schematic.h"
 #include "calc/circuit.h"
-#include "main_window.h"
+#include "ui/main_window/main_window.h"
 #include "window_test_fixture.h"
 
 #include <QAction>

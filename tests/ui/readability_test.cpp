@@ -1,8 +1,8 @@
 // What makes the main window readable for everyone: captions that stay readable on dark desktop
 // schemes, a focus ring that can be seen, and results a screen reader reads with their captions.
-#include "contrast.h"
-#include "focus_ring.h"
-#include "main_window.h"
+#include "ui/look/contrast.h"
+#include "ui/look/focus_ring.h"
+#include "ui/main_window/main_window.h"
 #include "window_test_fixture.h"
 
 #include <QAccessible>

@@ -1,8 +1,8 @@
 // The response plot on its own: the cursor under the keys and the pointer and what it reads out,
 // and the curves drawn where their values lie, in their colours, on light and dark palettes.
-#include "build/response_plot.h"
-#include "figure_text.h"
-#include "contrast.h"
+#include "ui/look/contrast.h"
+#include "ui/notes/figure_text.h"
+#include "ui/plot/response_plot.h"
 #include "window_test_fixture.h"
 
 #include <QEvent>

@@ -1,7 +1,7 @@
 // The schematic window keeps its fixed place unless its frame would leave the screen's available
 // area, and then moves just enough. Run at scale 2 on a 1280 by 1024 screen, where the fixed
 // place puts its bottom off the screen.
-#include "schematic_window.h"
+#include "ui/schematic/schematic_window.h"
 #include "window_test_fixture.h"
 
 #include <QFile>

@@ -1,7 +1,7 @@
 #include "assets/draw/schematic.h"
 #include "assets/resources.h"
-#include "main_window.h"
-#include "schematic_window.h"
+#include "ui/main_window/main_window.h"
+#include "ui/schematic/schematic_window.h"
 #include "window_test_fixture.h"
 
 #include <QLabel>

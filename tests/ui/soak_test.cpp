@@ -4,9 +4,9 @@
 //
 // PELLIX_SOAK_EDITS sets the number of edits (100000 by default) and PELLIX_SOAK_SEED the seed
 // (a random one by default); the seed is printed so that a failing run can be repeated.
-#include "byte_view.h"
 #include "calc/section_calculator.h"
-#include "main_window.h"
+#include "ui/main_window/main_window.h"
+#include "ui/platform/byte_view.h"
 #include "window_test_fixture.h"
 
 #include <QClipboard>

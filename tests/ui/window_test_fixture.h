@@ -3,10 +3,10 @@
 // the widgets of a section, found by the names the section table gives them.
 #pragma once
 
-#include "appearance.h"
 #include "calc/section_calculator.h"
-#include "find_child.h"
-#include "main_window.h"
+#include "ui/look/appearance.h"
+#include "ui/main_window/main_window.h"
+#include "ui/platform/find_child.h"
 
 #include <QApplication>
 #include <QLabel>

@@ -1,0 +1,217 @@
+#include "calc/export/netlist.h"
+
+#include "calc/bill_of_materials.h"
+
+#include <array>
+#include <cmath>
+#include <cstddef>
+#include <initializer_list>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+
+namespace crossover {
+namespace {
+
+struct ScaleSuffix {
+    int exponent;
+    std::string_view suffix;
+};
+constexpr auto ScaleSuffixes = std::to_array<ScaleSuffix>({{-15, "f"},
+                                                           {-12, "p"},
+                                                           {-9, "n"},
+                                                           {-6, "u"},
+                                                           {-3, "m"},
+                                                           {0, ""},
+                                                           {3, "k"},
+                                                           {6, "Meg"},
+                                                           {9, "G"},
+                                                           {12, "T"}});
+constexpr std::string_view SpiceDecimalSeparator = ".";
+
+// An output whose branch cannot be driven is tied to ground through this, so that the node has a
+// path to ground and the sum still reads it as zero.
+constexpr double TieResistance = 1e9;
+
+constexpr std::string_view Ground = "0";
+constexpr std::string_view InputNode = "in";
+constexpr std::string_view BufferInvertingNode = "bufn";
+constexpr std::string_view BufferOutputNode = "buf";
+constexpr std::string_view OpAmpModel = "opamp";
+constexpr std::string_view OpAmpOpenLoopGain = "1e6";
+constexpr std::string_view Sweep = ".ac dec 100 10 40k";
+
+// Each output is fed by a chain of sections from the buffer, the High one through Rs.
+struct Branch {
+    std::string_view name;
+    std::string_view output;
+    bool seriesResistor;
+    std::array<std::optional<SectionId>, 2> sections;
+};
+constexpr auto Branches = std::to_array<Branch>({
+    {"High", "high", true, {SectionId::HighPass, std::nullopt}},
+    {"Mid", "mid", false, {SectionId::MidLowPass, SectionId::MidHighPass}},
+    {"Low", "low", false, {SectionId::LowPass, std::nullopt}},
+});
+
+// The prefix of a section's internal nodes.
+std::string_view nodePrefix(SectionId section) {
+    switch (section) {
+    case SectionId::HighPass:
+        return "hp";
+    case SectionId::MidLowPass:
+        return "mlp";
+    case SectionId::MidHighPass:
+        return "mhp";
+    case SectionId::LowPass:
+        break;
+    }
+    return "lp";
+}
+
+class NetlistWriter {
+  public:
+    [[nodiscard]] std::string take() { return std::move(text_); }
+
+    void line(std::initializer_list<std::string_view> fields) {
+        bool first = true;
+        for (const auto field : fields) {
+            if (!first) {
+                text_ += ' ';
+            }
+            first = false;
+            text_ += field;
+        }
+        text_ += '\n';
+    }
+
+    void part(std::string_view name, std::string_view from, std::string_view to, double value) {
+        line({name, from, to, spiceNumber(value)});
+    }
+
+    // A unity-gain follower: output tied to the inverting input.
+    void follower(std::string_view plus, std::string_view output) { opAmp(plus, output, output); }
+
+    void opAmp(std::string_view plus, std::string_view minus, std::string_view output) {
+        line({"XU" + std::to_string(++opAmps_), plus, minus, output, OpAmpModel});
+    }
+
+  private:
+    std::string text_;
+    int opAmps_ = 0;
+};
+
+// A section's two cells: the typed pair in series from the input to A and on to B (the plus
+// input), a and c from A to the output, b and d from B to ground.
+void writeSection(NetlistWriter& out, const SectionParts& parts, std::string_view input,
+                  std::string_view output) {
+    const auto& section = sectionOf(parts.id);
+    const std::string prefix(nodePrefix(parts.id));
+    std::string cellInput(input);
+    std::size_t place = 0;
+    for (std::size_t cell = 0; cell < CellsPerSection; ++cell) {
+        const std::string number = std::to_string(cell + 1);
+        const std::string a = prefix + number + "a";
+        const std::string b = prefix + number + "b";
+        const std::string cellOutput =
+            cell + 1 == CellsPerSection ? std::string(output) : prefix + number;
+        out.line({"*", section.name, "cell", number});
+        const std::string component(section.componentPart);
+        out.part(component + "_" + std::to_string(++place), cellInput, a, parts.component);
+        out.part(component + "_" + std::to_string(++place), a, b, parts.component);
+        const std::size_t first = cell * TypedPerCell;
+        out.part(section.outputs[first].part, a, cellOutput, parts.outputs[first]);
+        out.part(section.outputs[first + 1].part, b, Ground, parts.outputs[first + 1]);
+        out.follower(b, cellOutput);
+        cellInput = cellOutput;
+    }
+}
+
+} // namespace
+
+std::string spiceNumber(double value) {
+    ScaleSuffix chosen = ScaleSuffixes.front();
+    for (const auto& scale : ScaleSuffixes) {
+        if (std::abs(timesPowerOfTen(value, -scale.exponent)) * (1.0 + SameValueRelative) >= 1.0) {
+            chosen = scale;
+        }
+    }
+    return shortestNumber(timesPowerOfTen(value, -chosen.exponent), SpiceDecimalSeparator) +
+           std::string(chosen.suffix);
+}
+
+std::string spiceNetlist(const FilterDesign& design, PartsChoice choice) {
+    NetlistWriter out;
+    out.line({"* Pellix: three-way Linkwitz-Riley crossover,",
+              choice == PartsChoice::Fine ? "fine parts" : "coarse parts"});
+
+    std::array<std::optional<SectionParts>, SectionCount> parts;
+    for (const auto& section : SectionTable) {
+        auto& sectionParts = parts[indexOf(section.id)];
+        sectionParts = chosenParts(design, section.id, choice);
+        if (sectionParts) {
+            out.line({"*", std::string(section.name) + ":", section.componentPart, "=",
+                      spiceNumber(sectionParts->component) + ",",
+                      shortestNumber(sectionParts->frequency, SpiceDecimalSeparator), "Hz"});
+        } else {
+            out.line({"*", std::string(section.name) + ":", "no results"});
+        }
+    }
+
+    out.line({"Vin", InputNode, Ground, "AC 1"});
+    out.line({"* input buffer, inverting"});
+    out.part(InputResistorName, InputNode, BufferInvertingNode, SchematicBuffer.rin);
+    out.part(FeedbackResistorName, BufferOutputNode, BufferInvertingNode, SchematicBuffer.rf);
+    out.part(FeedbackCapacitorName, BufferOutputNode, BufferInvertingNode, SchematicBuffer.cf);
+    out.opAmp(Ground, BufferInvertingNode, BufferOutputNode);
+
+    for (const auto& branch : Branches) {
+        out.line({"*", branch.name, "branch"});
+        std::string input(BufferOutputNode);
+        std::optional<SectionId> missing;
+        for (std::size_t i = 0; i < branch.sections.size() && branch.sections[i]; ++i) {
+            const SectionId id = *branch.sections[i];
+            const auto& section = sectionOf(id);
+            if (missing) {
+                out.line({"*", section.name, "is left out: it has no input without",
+                          sectionOf(*missing).name});
+                continue;
+            }
+            const auto& sectionParts = parts[indexOf(id)];
+            if (!sectionParts) {
+                missing = id;
+                if (branch.seriesResistor) {
+                    out.line({"*", section.name, "has no results: it is left out with",
+                              SeriesResistorName});
+                } else {
+                    out.line({"*", section.name, "has no results: it is left out"});
+                }
+                continue;
+            }
+            if (branch.seriesResistor && i == 0) {
+                const std::string fed = std::string(nodePrefix(id)) + "in";
+                out.part(SeriesResistorName, input, fed, SchematicBuffer.rs);
+                input = fed;
+            }
+            const bool last = i + 1 == branch.sections.size() || !branch.sections[i + 1];
+            const std::string output =
+                last ? std::string(branch.output) : std::string(nodePrefix(id)) + "out";
+            writeSection(out, *sectionParts, input, output);
+            input = output;
+        }
+        if (missing) {
+            out.part("Rtie_" + std::string(branch.output), branch.output, Ground, TieResistance);
+        }
+    }
+
+    out.line({"Bsum sum", Ground, "V=v(high)+v(mid)+v(low)"});
+    out.line({".subckt", OpAmpModel, "inp inn out"});
+    out.line({"E1 out", Ground, "inp inn", OpAmpOpenLoopGain});
+    out.line({".ends", OpAmpModel});
+    out.line({Sweep});
+    out.line({".end"});
+    return out.take();
+}
+
+} // namespace crossover

@@ -1,0 +1,21 @@
+// The whole filter as a SPICE netlist a circuit simulator runs as it stands: the input buffer,
+// each section's two cells with the parts of one choice, the three outputs and their sum, one
+// replaceable op-amp model, and an AC sweep over the audio band.
+#pragma once
+
+#include "calc/circuit.h"
+#include "calc/standard_values.h"
+
+#include <string>
+
+namespace crossover {
+
+// A value in SPICE's notation, with a point and a scale suffix that keeps the number from 1 to
+// below 1000: "3.74k", "7.5n", "3p", "113Meg" (SPICE reads "M" as milli), "1G".
+[[nodiscard]] std::string spiceNumber(double value);
+
+// A section without results is left out with a comment, and so is a section it would drive; the
+// output node they would drive is tied to ground through 1 GΩ so that the netlist still runs.
+[[nodiscard]] std::string spiceNetlist(const FilterDesign& design, PartsChoice choice);
+
+} // namespace crossover

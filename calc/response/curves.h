@@ -1,0 +1,37 @@
+// The curves the plots draw: each way's and the sum's level and phase, and the sum's group delay,
+// on one grid of frequencies.
+#pragma once
+
+#include "calc/circuit.h"
+#include "calc/ways.h"
+
+#include <array>
+#include <optional>
+#include <span>
+#include <vector>
+
+namespace crossover {
+
+// The grid every curve and band is given on: 10 Hz to 40 kHz, both included, evenly spaced on a
+// logarithmic scale at (the nearest whole number of intervals to) 48 points per decade.
+inline constexpr double GridLowestFrequency = 10.0;
+inline constexpr double GridHighestFrequency = 40e3;
+inline constexpr double GridPointsPerDecade = 48.0;
+// The grid's frequencies in hertz, ascending.
+[[nodiscard]] std::span<const double> responseGrid();
+
+struct Curve {
+    std::vector<double> levelDb;      // per grid point
+    std::vector<double> phaseDegrees; // unwrapped along the grid
+};
+
+struct ResponseCurves {
+    std::array<std::optional<Curve>, WayCount> ways;
+    std::vector<double> sumGroupDelay; // seconds per grid point; empty without a sum
+
+    [[nodiscard]] const std::optional<Curve>& way(Way w) const { return ways[indexOf(w)]; }
+};
+
+[[nodiscard]] ResponseCurves responseCurves(const FilterParts& parts);
+
+} // namespace crossover

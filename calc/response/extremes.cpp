@@ -1,0 +1,110 @@
+#include "calc/response/extremes.h"
+
+#include "calc/response/curves.h"
+#include "calc/response/line_search.h"
+#include "calc/response/network.h"
+
+#include <algorithm>
+#include <cmath>
+#include <complex>
+#include <limits>
+#include <numbers>
+
+namespace crossover {
+namespace {
+
+using search::Found;
+
+// The extremes' scan and refinement: 48 points per decade, then down to a ratio of 1 + 1e-7.
+constexpr double ExtremesPerDecade = 48.0;
+constexpr double ExtremesBracket = 1e-7;
+
+// One scan serves both extremes: each is then refined between the neighbours of its best point.
+template <class F> LevelExtremes audibleExtremes(const F& levelAt) {
+    const double low = std::log(AudibleLowest);
+    const double high = std::log(AudibleHighest);
+    const auto level = [&](double lnF) { return levelAt(std::exp(lnF)); };
+    const auto negated = [&](double lnF) { return -level(lnF); };
+    const double intervals = std::ceil((high - low) / std::numbers::ln10 * ExtremesPerDecade);
+    const double step = (high - low) / intervals;
+    const auto count = static_cast<int>(intervals);
+    Found largest{low, level(low)};
+    Found smallest = largest;
+    for (int i = 1; i <= count; ++i) {
+        const double at = i == count ? high : low + step * static_cast<double>(i);
+        const double value = level(at);
+        if (value > largest.value) {
+            largest = {at, value};
+        }
+        if (value < smallest.value) {
+            smallest = {at, value};
+        }
+    }
+    const auto refine = [&](const auto& f, Found best) {
+        return search::refined(f, best, std::max(low, best.at - step),
+                               std::min(high, best.at + step), ExtremesBracket);
+    };
+    largest = refine(level, largest);
+    const Found lowest = refine(negated, Found{smallest.at, -smallest.value});
+    return {largest.value, std::exp(largest.at), -lowest.value, std::exp(lowest.at)};
+}
+
+} // namespace
+
+std::optional<LevelExtremes> sumExtremes(const FilterParts& parts) {
+    const network::CompiledFilter filter = network::compile(parts);
+    if (!network::wayPoints(filter, AudibleLowest)[indexOf(Way::Sum)]) {
+        return std::nullopt;
+    }
+    return audibleExtremes([&](double frequency) {
+        return sdomain::levelDb(network::wayPoints(filter, frequency)[indexOf(Way::Sum)]->value);
+    });
+}
+
+std::optional<LevelExtremes> pairExtremes(const FilterParts& parts, SectionId section) {
+    const SectionId partner = pairPartner(section);
+    if (!parts.section(section) || !parts.section(partner)) {
+        return std::nullopt;
+    }
+    const auto inPair = [&](SectionId id) { return id == section || id == partner; };
+    const network::CompiledFilter filter = network::compile(parts);
+    // Each way through the pair's sections alone, the others passed straight through; a way
+    // that meets neither brings nothing.
+    return audibleExtremes([&](double frequency) {
+        const sdomain::Powers omega = sdomain::powersAt(frequency);
+        const std::complex<double> buffer = pointAt(filter.buffer, omega).value;
+        PerOutputWay<std::complex<double>> ways{};
+        for (const WayRow& row : WayTable) {
+            if (std::any_of(row.sections().begin(), row.sections().end(), inPair)) {
+                ways[indexOf(row.way)] = network::throughWay(row, buffer, [&](SectionId id) {
+                    return inPair(id) ? network::sectionPoint(filter, id, omega)->value
+                                      : std::complex<double>{1.0};
+                });
+            }
+        }
+        return sdomain::levelDb(network::sumOfWays(ways));
+    });
+}
+
+LevelExtremes bandExtremes(const ToleranceBand& band) {
+    const auto grid = responseGrid();
+    LevelExtremes extremes{
+        -std::numeric_limits<double>::infinity(), std::numeric_limits<double>::quiet_NaN(),
+        std::numeric_limits<double>::infinity(), std::numeric_limits<double>::quiet_NaN()};
+    for (std::size_t p = 0; p < grid.size() && p < band.lowDb.size(); ++p) {
+        if (grid[p] < AudibleLowest || grid[p] > AudibleHighest) {
+            continue;
+        }
+        if (band.highDb[p] > extremes.largestDb) {
+            extremes.largestDb = band.highDb[p];
+            extremes.largestFrequency = grid[p];
+        }
+        if (band.lowDb[p] < extremes.smallestDb) {
+            extremes.smallestDb = band.lowDb[p];
+            extremes.smallestFrequency = grid[p];
+        }
+    }
+    return extremes;
+}
+
+} // namespace crossover

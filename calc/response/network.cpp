@@ -1,0 +1,131 @@
+#include "calc/response/network.h"
+
+#include <algorithm>
+
+namespace crossover {
+namespace network {
+
+using sdomain::add;
+using sdomain::multiply;
+using sdomain::Polynomial;
+
+// The cell by nodal analysis, with Y1 .. Y4 the admittances of first, second, atOutput and
+// toGround and the output following node B (V_out = V_B):
+//   node A: Y1 (V_in - V_A) + (Y2 + Y3) (V_B - V_A) = 0
+//   node B: Y2 (V_A - V_B) - Y4 V_B = 0
+// By Cramer's rule V_B / V_in = Y1 Y2 / det, det = (Y1 + Y2 + Y3)(Y2 + Y4) - Y2 (Y2 + Y3)
+// = Y1 Y2 + Y4 (Y1 + Y2 + Y3). A feed resistance in series with the first part makes that
+// branch's admittance y1 / (1 + feed y1); numerator and determinant are multiplied through by
+// (1 + feed y1), so every term stays a polynomial in s.
+Rational cellRational(const CellParts& cell) {
+    const auto resistor = [](double ohms) { return Polynomial<2>{1.0 / ohms, 0.0}; };
+    const auto capacitor = [](double farads) { return Polynomial<2>{0.0, farads}; };
+    const bool highPass = cell.kind == FilterKind::HighPass;
+    const auto series = highPass ? capacitor : resistor;
+    const auto shunt = highPass ? resistor : capacitor;
+    const Polynomial<2> y1 = series(cell.first);
+    const Polynomial<2> y2 = series(cell.second);
+    const Polynomial<2> y3 = shunt(cell.atOutput);
+    const Polynomial<2> y4 = shunt(cell.toGround);
+    const Polynomial<2> feedFactor =
+        add(Polynomial<1>{1.0}, multiply(Polynomial<1>{cell.feed}, y1));
+
+    const Polynomial<3> numerator = multiply(y1, y2);
+    const Polynomial<3> atNodeA = add(y1, multiply(feedFactor, add(y2, y3)));
+    return {numerator, add(numerator, multiply(y4, atNodeA))};
+}
+
+// The inverting input buffer with an ideal op-amp: the inverting input is a virtual ground, so
+// V_in / Rin + V_out (1/Rf + s Cf) = 0 and V_out / V_in = -1 / (Rin / Rf + s Rin Cf).
+Rational bufferRational(const BufferParts& buffer) {
+    return {{-1.0, 0.0, 0.0}, {buffer.rin / buffer.rf, buffer.rin * buffer.cf, 0.0, 0.0}};
+}
+
+bool fedThroughRs(SectionId id) {
+    return std::any_of(WayTable.begin(), WayTable.end(), [id](const WayRow& row) {
+        return row.fedThroughRs && row.sections().front() == id;
+    });
+}
+
+SectionCells sectionCells(const SectionParts& parts, const BufferParts& buffer) {
+    const FilterKind kind = filterKind(parts.id);
+    const double feed = fedThroughRs(parts.id) ? buffer.rs : 0.0;
+    const auto& out = parts.outputs;
+    return {CellParts{kind, parts.component, parts.component, out[0], out[1], feed},
+            CellParts{kind, parts.component, parts.component, out[2], out[3], 0.0}};
+}
+
+FilterCells filterCells(const FilterParts& parts) {
+    FilterCells cells;
+    for (std::size_t i = 0; i < SectionCount; ++i) {
+        if (parts.sections[i]) {
+            cells[i] = sectionCells(*parts.sections[i], parts.buffer);
+        }
+    }
+    return cells;
+}
+
+CompiledFilter compile(const FilterParts& parts) {
+    const FilterCells cells = filterCells(parts);
+    CompiledFilter filter{bufferRational(parts.buffer), {}};
+    for (std::size_t i = 0; i < SectionCount; ++i) {
+        if (cells[i]) {
+            filter.sections[i] = {cellRational((*cells[i])[0]), cellRational((*cells[i])[1])};
+        }
+    }
+    return filter;
+}
+
+std::optional<Point> sectionPoint(const CompiledFilter& filter, SectionId id, const Powers& omega) {
+    const auto& cells = filter.sections[indexOf(id)];
+    if (!cells) {
+        return std::nullopt;
+    }
+    return pointAt((*cells)[0], omega) * pointAt((*cells)[1], omega);
+}
+
+WayPoints wayPoints(const CompiledFilter& filter, double frequency) {
+    const Powers omega = sdomain::powersAt(frequency);
+    std::array<std::optional<Point>, SectionCount> sections;
+    for (const auto& section : SectionTable) {
+        sections[indexOf(section.id)] = sectionPoint(filter, section.id, omega);
+    }
+    const auto hasParts = [&](SectionId id) { return sections[indexOf(id)].has_value(); };
+    const Point buffer = pointAt(filter.buffer, omega);
+    WayPoints points;
+    PerOutputWay<Point> outputs{};
+    bool everyWay = true;
+    for (const WayRow& row : WayTable) {
+        if (!std::all_of(row.sections().begin(), row.sections().end(), hasParts)) {
+            everyWay = false;
+            continue;
+        }
+        outputs[indexOf(row.way)] =
+            throughWay(row, buffer, [&](SectionId id) { return *sections[indexOf(id)]; });
+        points[indexOf(row.way)] = outputs[indexOf(row.way)];
+    }
+    if (everyWay) {
+        points[indexOf(Way::Sum)] = sumOfWays(outputs);
+    }
+    return points;
+}
+
+} // namespace network
+
+std::complex<double> cellTransfer(const CellParts& cell, double frequency) {
+    return sdomain::quotient(
+        sdomain::fractionAt(network::cellRational(cell), sdomain::powersAt(frequency)));
+}
+
+FilterResponse filterResponse(const FilterParts& parts, double frequency) {
+    const auto points = network::wayPoints(network::compile(parts), frequency);
+    FilterResponse response;
+    for (std::size_t i = 0; i < WayCount; ++i) {
+        if (points[i]) {
+            response.ways[i] = points[i]->value;
+        }
+    }
+    return response;
+}
+
+} // namespace crossover

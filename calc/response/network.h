@@ -1,0 +1,106 @@
+// The whole filter as the schematic connects it: the input buffer, then each way's sections in
+// the order the way table gives, each cell solved from its own parts by nodal analysis. This is
+// the one place where the ways are followed and where they meet in the sum.
+#pragma once
+
+#include "calc/cell_formulas.h"
+#include "calc/circuit.h"
+#include "calc/response/s_domain.h"
+#include "calc/ways.h"
+
+#include <array>
+#include <complex>
+#include <optional>
+
+namespace crossover {
+
+// One unity-gain Sallen-Key cell as drawn: input -> first -> node A -> second -> node B, the plus
+// input; atOutput from A to the output, toGround from B to ground; the output follows B. In a
+// high-pass cell first and second are capacitors and atOutput, toGround resistors (Ra, Rb); in a
+// low-pass cell the other way round (Ca, Cb). feed is a resistance in series with first (Rs for
+// the first cell of a way fed through it, zero elsewhere). Ohms and farads.
+struct CellParts {
+    FilterKind kind;
+    double first;
+    double second;
+    double atOutput;
+    double toGround;
+    double feed = 0.0;
+};
+
+// The cell's output over its input at a frequency in hertz.
+[[nodiscard]] std::complex<double> cellTransfer(const CellParts& cell, double frequency);
+
+// Each output over the filter's input (the buffer inverts, so every way is inverted); a way is
+// absent while a section it passes through has no parts, and the sum while any way is absent.
+struct FilterResponse {
+    std::array<std::optional<std::complex<double>>, WayCount> ways;
+
+    [[nodiscard]] const std::optional<std::complex<double>>& way(Way w) const {
+        return ways[indexOf(w)];
+    }
+};
+
+[[nodiscard]] FilterResponse filterResponse(const FilterParts& parts, double frequency);
+
+namespace network {
+
+using sdomain::Point;
+using sdomain::Powers;
+using sdomain::Rational;
+
+[[nodiscard]] Rational cellRational(const CellParts& cell);
+[[nodiscard]] Rational bufferRational(const BufferParts& buffer);
+
+using SectionCells = std::array<CellParts, CellsPerSection>;
+
+// A section's two cells as built: the typed component is both series parts of each cell, a and b
+// the first cell's other two parts, c and d the second's. Only the first cell of a way fed
+// through Rs has a feed.
+[[nodiscard]] SectionCells sectionCells(const SectionParts& parts, const BufferParts& buffer);
+
+// Whether a section is the first of a way fed through Rs.
+[[nodiscard]] bool fedThroughRs(SectionId id);
+
+using FilterCells = std::array<std::optional<SectionCells>, SectionCount>;
+[[nodiscard]] FilterCells filterCells(const FilterParts& parts);
+
+// The whole filter, every cell of every section with parts, as rational functions.
+struct CompiledFilter {
+    Rational buffer;
+    std::array<std::optional<std::array<Rational, CellsPerSection>>, SectionCount> sections;
+};
+
+[[nodiscard]] CompiledFilter compile(const FilterParts& parts);
+
+// What reaches a way's output over what leaves the buffer: its sections in cascade, `section`
+// giving each one's value. Value is anything that multiplies (a complex number, a Point, a
+// Fraction).
+template <class Value, class SectionValue>
+[[nodiscard]] Value throughWay(const WayRow& row, Value value, const SectionValue& section) {
+    for (const SectionId id : row.sections()) {
+        value = value * section(id);
+    }
+    return value;
+}
+
+// Where the ways meet: the sum at the outputs of what each way brings.
+template <class Value> [[nodiscard]] Value sumOfWays(const PerOutputWay<Value>& ways) {
+    Value sum = ways.front();
+    for (std::size_t w = 1; w < ways.size(); ++w) {
+        sum = sum + ways[w];
+    }
+    return sum;
+}
+
+using WayPoints = std::array<std::optional<Point>, WayCount>;
+
+// Every way and the sum at a frequency, each with its slope.
+[[nodiscard]] WayPoints wayPoints(const CompiledFilter& filter, double frequency);
+
+// A section's two cells in cascade at a frequency; nothing without parts.
+[[nodiscard]] std::optional<Point> sectionPoint(const CompiledFilter& filter, SectionId id,
+                                                const Powers& omega);
+
+} // namespace network
+} // namespace crossover

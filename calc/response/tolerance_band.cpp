@@ -1,0 +1,204 @@
+#include "calc/response/tolerance_band.h"
+
+#include "calc/response/curves.h"
+#include "calc/response/network.h"
+
+#include <algorithm>
+#include <cmath>
+#include <functional>
+#include <random>
+#include <span>
+
+namespace crossover {
+namespace {
+
+using sdomain::DenominatorTerms;
+using sdomain::Fraction;
+using sdomain::NumeratorTerms;
+using sdomain::Powers;
+using sdomain::Rational;
+using sdomain::valueAt;
+
+// u uniform in [-1, 1) from the generator's 64 bits: the top 53 bits as a fraction of 2^53.
+// Written out rather than taken from a distribution, whose output each library defines its own.
+constexpr int DoubleMantissaBits = 53;
+constexpr int GeneratorBits = 64;
+double symmetricUniform(std::mt19937_64& generator) {
+    const std::uint64_t bits = generator() >> (GeneratorBits - DoubleMantissaBits);
+    return 2.0 * std::ldexp(static_cast<double>(bits), -DoubleMantissaBits) - 1.0;
+}
+
+constexpr double PercentPerUnit = 100.0;
+
+// The relative tolerance of the two series a section's parts are bought from with a choice:
+// the typed component's (both series parts of every cell) and the computed parts'.
+struct SectionTolerance {
+    double component;
+    double computed;
+};
+
+SectionTolerance toleranceOf(SectionId id, PartsChoice choice) {
+    return {tolerancePercent(seriesFor(id, /*component=*/true, choice)) / PercentPerUnit,
+            tolerancePercent(seriesFor(id, /*component=*/false, choice)) / PercentPerUnit};
+}
+
+// The band's builds, every cell's rational function, held coefficient by coefficient: one
+// coefficient of one cell for all the builds side by side, so that a point's loop over the builds
+// reads consecutive numbers and the compiler can work on several builds at once.
+class BuildTable {
+  public:
+    static constexpr std::size_t CellCount = SectionCount * CellsPerSection;
+
+    explicit BuildTable(std::size_t builds)
+        : builds_(builds), coefficients_(CellCount * RationalTerms * builds) {}
+
+    [[nodiscard]] std::size_t builds() const { return builds_; }
+
+    void set(std::size_t build, SectionId section, std::size_t cell, const Rational& r) {
+        double* first = coefficients_.data() + offset(build, section, cell);
+        for (std::size_t i = 0; i < NumeratorTerms; ++i) {
+            first[i * builds_] = r.numerator[i];
+        }
+        first += NumeratorTerms * builds_;
+        for (std::size_t i = 0; i < DenominatorTerms; ++i) {
+            first[i * builds_] = r.denominator[i];
+        }
+    }
+
+    // A section's two cells in cascade in one build.
+    [[nodiscard]] Fraction section(std::size_t build, SectionId id, const Powers& omega) const {
+        return cell(build, id, 0, omega) * cell(build, id, 1, omega);
+    }
+
+  private:
+    static constexpr std::size_t RationalTerms = NumeratorTerms + DenominatorTerms;
+
+    [[nodiscard]] std::size_t offset(std::size_t build, SectionId section, std::size_t cell) const {
+        return ((indexOf(section) * CellsPerSection + cell) * RationalTerms) * builds_ + build;
+    }
+
+    [[nodiscard]] Fraction cell(std::size_t build, SectionId section, std::size_t cell,
+                                const Powers& omega) const {
+        const double* first = coefficients_.data() + offset(build, section, cell);
+        return {valueAt<NumeratorTerms>(first, builds_, omega),
+                valueAt<DenominatorTerms>(first + NumeratorTerms * builds_, builds_, omega)};
+    }
+
+    std::size_t builds_;
+    std::vector<double> coefficients_;
+};
+
+// |High + Mid + Low|^2 at one point for every build, without the buffer.
+void sumPowers(const BuildTable& table, const Powers& omega, std::span<double> powers) {
+    constexpr Fraction Unity{1.0, 1.0};
+    for (std::size_t b = 0; b < table.builds(); ++b) {
+        PerOutputWay<std::complex<double>> ways{};
+        for (const WayRow& row : WayTable) {
+            ways[indexOf(row.way)] = quotient(network::throughWay(
+                row, Unity, [&](SectionId id) { return table.section(b, id, omega); }));
+        }
+        powers[b] = std::norm(network::sumOfWays(ways));
+    }
+}
+
+// The level at a percentile of a set of powers, between the two nearest ranks. Only the ranks
+// below the percentile (or above it, whichever are fewer) are sorted, into `sorted`.
+double percentileDb(std::span<const double> powers, double percentile,
+                    std::vector<double>& sorted) {
+    const std::size_t count = powers.size();
+    const double rank = percentile / PercentPerUnit * static_cast<double>(count - 1);
+    const auto below = static_cast<std::size_t>(rank);
+    const std::size_t above = std::min(below + 1, count - 1);
+    double lower = 0.0;
+    double upper = 0.0;
+    if (below < count / 2) {
+        sorted.resize(above + 1);
+        std::partial_sort_copy(powers.begin(), powers.end(), sorted.begin(), sorted.end());
+        lower = sorted[below];
+        upper = sorted[above];
+    } else {
+        sorted.resize(count - below);
+        std::partial_sort_copy(powers.begin(), powers.end(), sorted.begin(), sorted.end(),
+                               std::greater<>());
+        lower = sorted[count - 1 - below];
+        upper = sorted[count - 1 - above];
+    }
+    return sdomain::powerDb(lower) + (rank - static_cast<double>(below)) *
+                                         (sdomain::powerDb(upper) - sdomain::powerDb(lower));
+}
+
+} // namespace
+
+std::optional<ToleranceBand> toleranceBand(const FilterParts& parts, PartsChoice choice) {
+    const network::FilterCells nominal = network::filterCells(parts);
+    if (!std::all_of(nominal.begin(), nominal.end(), [](const auto& s) { return s.has_value(); })) {
+        return std::nullopt;
+    }
+
+    std::array<SectionTolerance, SectionCount> tolerances{};
+    for (std::size_t i = 0; i < SectionCount; ++i) {
+        tolerances[i] = toleranceOf(SectionTable[i].id, choice);
+    }
+    std::mt19937_64 generator(ToleranceSeed);
+    const auto drawn = [&](double value, double tolerance) {
+        return value * (1.0 + tolerance * symmetricUniform(generator));
+    };
+    BuildTable table(ToleranceBuilds);
+    for (std::size_t b = 0; b < ToleranceBuilds; ++b) {
+        for (std::size_t i = 0; i < SectionCount; ++i) {
+            for (std::size_t c = 0; c < CellsPerSection; ++c) {
+                CellParts cell = (*nominal[i])[c];
+                cell.first = drawn(cell.first, tolerances[i].component);
+                cell.second = drawn(cell.second, tolerances[i].component);
+                cell.atOutput = drawn(cell.atOutput, tolerances[i].computed);
+                cell.toGround = drawn(cell.toGround, tolerances[i].computed);
+                table.set(b, SectionTable[i].id, c, network::cellRational(cell));
+            }
+        }
+    }
+
+    // Point by point, all the builds at once, at every BandStride-th point of the grid and its
+    // last: the percentiles change slowly along the grid, and the points between take them by
+    // straight lines in ln f, on which the grid is evenly spaced.
+    const auto grid = responseGrid();
+    std::vector<std::size_t> computed;
+    for (std::size_t p = 0; p < grid.size(); p += BandStride) {
+        computed.push_back(p);
+    }
+    if (const std::size_t last = grid.size() - 1; computed.empty() || computed.back() != last) {
+        computed.push_back(last);
+    }
+    std::vector<Powers> omegas(computed.size());
+    std::transform(computed.begin(), computed.end(), omegas.begin(),
+                   [&grid](std::size_t p) { return sdomain::powersAt(grid[p]); });
+    std::vector<double> powers(computed.size() * ToleranceBuilds);
+    for (std::size_t k = 0; k < computed.size(); ++k) {
+        sumPowers(table, omegas[k],
+                  std::span(powers).subspan(k * ToleranceBuilds, ToleranceBuilds));
+    }
+
+    // The buffer's gain is the same in every build: it shifts the percentiles' levels.
+    const Rational buffer = network::bufferRational(parts.buffer);
+    ToleranceBand band{std::vector<double>(grid.size()), std::vector<double>(grid.size())};
+    std::vector<double> sorted;
+    for (std::size_t k = 0; k < computed.size(); ++k) {
+        const std::size_t p = computed[k];
+        const double bufferDb = sdomain::levelDb(quotient(fractionAt(buffer, omegas[k])));
+        const auto atPoint = std::span(powers).subspan(k * ToleranceBuilds, ToleranceBuilds);
+        band.lowDb[p] = bufferDb + percentileDb(atPoint, BandLowPercentile, sorted);
+        band.highDb[p] = bufferDb + percentileDb(atPoint, BandHighPercentile, sorted);
+    }
+    for (std::size_t k = 0; k + 1 < computed.size(); ++k) {
+        const std::size_t from = computed[k];
+        const std::size_t to = computed[k + 1];
+        for (std::size_t p = from + 1; p < to; ++p) {
+            const double share = static_cast<double>(p - from) / static_cast<double>(to - from);
+            for (auto* level : {&band.lowDb, &band.highDb}) {
+                (*level)[p] = (*level)[from] + share * ((*level)[to] - (*level)[from]);
+            }
+        }
+    }
+    return band;
+}
+
+} // namespace crossover

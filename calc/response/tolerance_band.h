@@ -1,0 +1,37 @@
+// The tolerance band of the sum: its level over many builds of the filter whose parts are drawn
+// within their tolerances, at two percentiles, frequency by frequency.
+#pragma once
+
+#include "calc/circuit.h"
+#include "calc/standard_values.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+namespace crossover {
+
+// Builds drawn, and the seed of the generator drawing them: the same design gives the same band.
+inline constexpr std::size_t ToleranceBuilds = 1000;
+inline constexpr std::uint64_t ToleranceSeed = 0x9e37'79b9'7f4a'7c15ULL;
+// The band is computed at every BandStride-th point of the grid (16 per decade), and drawn
+// straight between them.
+inline constexpr std::size_t BandStride = 3;
+// The percentiles the band spans.
+inline constexpr double BandLowPercentile = 1.0;
+inline constexpr double BandHighPercentile = 99.0;
+
+struct ToleranceBand {
+    std::vector<double> lowDb;  // the sum's level at the low percentile, per grid point
+    std::vector<double> highDb; // and at the high one
+};
+
+// The sum's level over ToleranceBuilds builds of the filter: in each, every part of every cell is
+// the part of `parts` times (1 + t u), u uniform in [-1, 1] and t the tolerance of the series the
+// part is bought from with `choice`; the buffer and Rs are exact. `parts` is the filter built with
+// `choice` (filterParts(designs, setOf(choice))). Nothing without a sum.
+[[nodiscard]] std::optional<ToleranceBand> toleranceBand(const FilterParts& parts,
+                                                         PartsChoice choice);
+
+} // namespace crossover

@@ -1,0 +1,143 @@
+#include "ui/build_window/build_window.h"
+
+#include "calc/export/netlist.h"
+#include "ui/build_window/parts_tab.h"
+#include "ui/build_window/response_tab.h"
+#include "ui/look/appearance.h"
+#include "ui/model/design_model.h"
+#include "ui/notes/figure_text.h"
+
+#include <QButtonGroup>
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QMenu>
+#include <QRadioButton>
+#include <QTabWidget>
+#include <QTimer>
+#include <QVBoxLayout>
+
+namespace pellix {
+namespace {
+
+// Where the window first opens and how large, in pixels; the user may resize it.
+constexpr QSize StartSize{820, 720};
+
+} // namespace
+
+BuildWindow::BuildWindow(DesignModel& designModel, const WindowActions& windowActions,
+                         QWidget* parent)
+    : QWidget(parent, Qt::Window), model(designModel), actions(windowActions),
+      fine(new QRadioButton(QStringLiteral("Fine: E96 resistors 1 %, E24 capacitors 5 %"), this)),
+      coarse(
+          new QRadioButton(QStringLiteral("Coarse: E24 resistors 5 %, E12 capacitors 10 %"), this)),
+      tabWidget(new QTabWidget(this)), responseTab(new ResponseTab(tabWidget)),
+      partsTab(new PartsTab(designModel, tabWidget)) {
+    setObjectName(QStringLiteral("Build"));
+    setWindowTitle(QStringLiteral("Build"));
+    setAttribute(Qt::WA_DeleteOnClose);
+    resize(StartSize);
+    fine->setObjectName(QStringLiteral("fine"));
+    coarse->setObjectName(QStringLiteral("coarse"));
+    auto* choice = new QButtonGroup(this);
+    choice->addButton(fine);
+    choice->addButton(coarse);
+    (model.partsChoice() == crossover::PartsChoice::Fine ? fine : coarse)->setChecked(true);
+    tabWidget->addTab(responseTab, QStringLiteral("Response"));
+    tabWidget->addTab(partsTab, QStringLiteral("Parts"));
+
+    auto* choices = new QHBoxLayout;
+    choices->addWidget(fine);
+    choices->addWidget(coarse);
+    choices->addStretch(1);
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(choices);
+    layout->addWidget(tabWidget, 1);
+    setTabOrder(fine, coarse);
+    setTabOrder(coarse, tabWidget);
+
+    connect(fine, &QRadioButton::toggled, this, [this](bool checked) {
+        model.setPartsChoice(checked ? crossover::PartsChoice::Fine
+                                     : crossover::PartsChoice::Coarse);
+    });
+    connect(&model, &DesignModel::sectionChanged, this, &BuildWindow::scheduleRefresh);
+    connect(tabWidget, &QTabWidget::currentChanged, this, [this] {
+        if (tabWidget->currentWidget() == responseTab ? responseStale : partsStale) {
+            refreshShown();
+        }
+    });
+    connect(&model, &DesignModel::orderChanged, this, &BuildWindow::scheduleRefresh);
+
+    auto* plot = responseTab->plot();
+    plot->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(plot, &QWidget::customContextMenuRequested, this,
+            [this, plot](const QPoint& at) { plotMenu().popup(plot->mapToGlobal(at)); });
+
+    addCloseKeys(*this);
+    addWindowKeys(*this, actions);
+    refreshNow();
+}
+
+QMenu& BuildWindow::plotMenu() {
+    if (menu == nullptr) {
+        menu = new QMenu(this);
+        menu->setObjectName(QStringLiteral("plotMenu"));
+        menu->addAction(QStringLiteral("Copy response data"), this, &BuildWindow::copyResponseData);
+        menu->addAction(QStringLiteral("Copy SPICE netlist"), this, &BuildWindow::copyNetlist);
+        menu->addAction(QStringLiteral("Copy picture"), this, &BuildWindow::copyPicture);
+        menu->addAction(QStringLiteral("Copy parts list"), this, actions.copyPartsList);
+    }
+    return *menu;
+}
+
+// Changes come a keystroke at a time; the window recomputes once per turn of the event loop, after
+// the main window has shown the keystroke, and before the next paint, and only the tab on show.
+void BuildWindow::scheduleRefresh() {
+    if (!refreshPending) {
+        refreshPending = true;
+        QTimer::singleShot(0, this, &BuildWindow::refreshShown);
+    }
+}
+
+void BuildWindow::refreshShown() {
+    refreshPending = false;
+    responseStale = true;
+    partsStale = true;
+    const bool isFine = model.partsChoice() == crossover::PartsChoice::Fine;
+    if (fine->isChecked() != isFine) {
+        (isFine ? fine : coarse)->setChecked(true);
+    }
+    if (tabWidget->currentWidget() == responseTab) {
+        responseTab->show(
+            responseFigures(model.design().filter(), model.partsChoice(), figuresLocale()));
+        responseStale = false;
+    } else {
+        partsTab->refresh();
+        partsStale = false;
+    }
+}
+
+void BuildWindow::refreshNow() {
+    refreshPending = false;
+    responseStale = false;
+    partsStale = false;
+    responseTab->show(
+        responseFigures(model.design().filter(), model.partsChoice(), figuresLocale()));
+    partsTab->refresh();
+}
+
+void BuildWindow::copyResponseData() const {
+    QGuiApplication::clipboard()->setText(
+        responseDataText(responseTab->figures(), figuresLocale()));
+}
+
+void BuildWindow::copyPicture() const {
+    QGuiApplication::clipboard()->setImage(responseTab->plot()->toImage());
+}
+
+void BuildWindow::copyNetlist() const {
+    QGuiApplication::clipboard()->setText(QString::fromStdString(
+        crossover::spiceNetlist(model.design().filter(), model.partsChoice())));
+}
+
+} // namespace pellix

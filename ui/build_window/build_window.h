@@ -1,0 +1,58 @@
+// Build: the crossover the user will really build. At the top the choice of parts; a Response tab
+// with the live response of the whole filter, and a Parts tab with the bill of materials. It
+// follows every change of the design while it is open.
+#pragma once
+
+#include "ui/platform/keyboard.h"
+
+#include <QWidget>
+
+class QMenu;
+class QRadioButton;
+class QTabWidget;
+
+namespace pellix {
+
+class DesignModel;
+class PartsTab;
+class ResponseTab;
+
+class BuildWindow : public QWidget {
+    Q_OBJECT
+
+  public:
+    BuildWindow(DesignModel& model, const WindowActions& actions, QWidget* parent = nullptr);
+
+    [[nodiscard]] ResponseTab& response() const { return *responseTab; }
+    [[nodiscard]] PartsTab& parts() const { return *partsTab; }
+    [[nodiscard]] QTabWidget& tabs() const { return *tabWidget; }
+
+    // The plot's context menu, made on first use.
+    [[nodiscard]] QMenu& plotMenu();
+
+    // Brings both tabs up to date at once, rather than on the next turn of the event loop.
+    void refreshNow();
+
+    void copyResponseData() const;
+    void copyPicture() const;
+    void copyNetlist() const;
+
+  private:
+    void scheduleRefresh();
+    // Brings the tab on show up to date; the other follows when it is shown.
+    void refreshShown();
+
+    DesignModel& model;
+    WindowActions actions;
+    QRadioButton* fine;
+    QRadioButton* coarse;
+    QTabWidget* tabWidget;
+    ResponseTab* responseTab;
+    PartsTab* partsTab;
+    QMenu* menu = nullptr;
+    bool refreshPending = false;
+    bool responseStale = false;
+    bool partsStale = false;
+};
+
+} // namespace pellix

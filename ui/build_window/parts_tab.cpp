@@ -1,0 +1,172 @@
+#include "ui/build_window/parts_tab.h"
+
+#include "ui/model/design_model.h"
+#include "ui/notes/figure_text.h"
+
+#include <QClipboard>
+#include <QFileDialog>
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QItemSelectionModel>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMessageBox>
+#include <QMimeData>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QTableView>
+#include <QVBoxLayout>
+#include <algorithm>
+#include <utility>
+
+namespace pellix {
+namespace {
+
+// The column of the quantity and of the value: numbers, aligned right.
+constexpr int QuantityColumn = 0;
+constexpr int ValueColumn = 1;
+
+QString askCsvPath(QWidget* parent) {
+    return QFileDialog::getSaveFileName(parent, QStringLiteral("Save parts list as CSV"),
+                                        QStringLiteral("pellix-parts.csv"),
+                                        QStringLiteral("CSV files (*.csv);;All files (*)"));
+}
+
+void showFailure(QWidget* parent, const QString& message) {
+    QMessageBox::warning(parent, QStringLiteral("Save as CSV"), message);
+}
+
+} // namespace
+
+void PartsTableModel::setTable(PartsTable newTable) {
+    beginResetModel();
+    shown = std::move(newTable);
+    endResetModel();
+}
+
+int PartsTableModel::rowCount(const QModelIndex& parent) const {
+    return parent.isValid() ? 0 : static_cast<int>(shown.rows.size());
+}
+
+int PartsTableModel::columnCount(const QModelIndex& parent) const {
+    return parent.isValid() ? 0 : static_cast<int>(crossover::BomColumnCount);
+}
+
+QVariant PartsTableModel::data(const QModelIndex& index, int role) const {
+    if (!index.isValid() || index.row() >= rowCount()) {
+        return {};
+    }
+    if (role == Qt::DisplayRole) {
+        return shown.rows[static_cast<std::size_t>(index.row())].value(index.column());
+    }
+    if (role == Qt::TextAlignmentRole &&
+        (index.column() == QuantityColumn || index.column() == ValueColumn)) {
+        return QVariant::fromValue(Qt::AlignRight | Qt::AlignVCenter);
+    }
+    return {};
+}
+
+QVariant PartsTableModel::headerData(int section, Qt::Orientation orientation, int role) const {
+    if (orientation == Qt::Horizontal && role == Qt::DisplayRole) {
+        return PartsTable::headers().value(section);
+    }
+    return QAbstractTableModel::headerData(section, orientation, role);
+}
+
+PartsTab::PartsTab(DesignModel& designModel, QWidget* parent)
+    : QWidget(parent), model(designModel), rows(new PartsTableModel(this)),
+      channels(new QSpinBox(this)), tableView(new QTableView(this)), unlisted(new QLabel(this)),
+      save(new QPushButton(QStringLiteral("Save as CSV\u2026"), this)), askPath(&askCsvPath),
+      reportFailure(&showFailure) {
+    channels->setObjectName(QStringLiteral("channels"));
+    channels->setRange(DesignModel::MinChannels, DesignModel::MaxChannels);
+    channels->setValue(model.channels());
+    auto* channelsLabel = new QLabel(QStringLiteral("Channels"), this);
+    channelsLabel->setBuddy(channels);
+    tableView->setObjectName(QStringLiteral("partsTable"));
+    tableView->setAccessibleName(QStringLiteral("Parts"));
+    tableView->setModel(rows);
+    tableView->setSelectionBehavior(QAbstractItemView::SelectRows);
+    tableView->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    tableView->verticalHeader()->hide();
+    tableView->horizontalHeader()->setStretchLastSection(true);
+    tableView->installEventFilter(this);
+    unlisted->setObjectName(QStringLiteral("unlisted"));
+    unlisted->setTextFormat(Qt::PlainText);
+    unlisted->setWordWrap(true);
+    save->setObjectName(QStringLiteral("saveCsv"));
+
+    auto* top = new QHBoxLayout;
+    top->addWidget(channelsLabel);
+    top->addWidget(channels);
+    top->addStretch(1);
+    top->addWidget(save);
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(top);
+    layout->addWidget(tableView, 1);
+    layout->addWidget(unlisted);
+    setTabOrder(channels, save);
+    setTabOrder(save, tableView);
+
+    connect(channels, &QSpinBox::valueChanged, &model, &DesignModel::setChannels);
+    connect(save, &QPushButton::clicked, this, &PartsTab::saveAsCsv);
+}
+
+void PartsTab::setFileDialogs(AskPath ask, ReportFailure report) {
+    askPath = std::move(ask);
+    reportFailure = std::move(report);
+}
+
+void PartsTab::refresh() {
+    if (channels->value() != model.channels()) {
+        channels->setValue(model.channels());
+    }
+    rows->setTable(partsTable(model, figuresLocale()));
+    tableView->resizeColumnsToContents();
+    unlisted->setText(rows->table().unlisted.join(QLatin1Char('\n')));
+    unlisted->setVisible(!rows->table().unlisted.isEmpty());
+}
+
+void PartsTab::copySelectedRows() const {
+    std::vector<int> selected;
+    for (const auto& index : tableView->selectionModel()->selectedRows()) {
+        selected.push_back(index.row());
+    }
+    if (selected.empty()) {
+        return;
+    }
+    std::sort(selected.begin(), selected.end());
+    std::vector<QStringList> cells;
+    for (const int row : selected) {
+        cells.push_back(rows->table().rows[static_cast<std::size_t>(row)]);
+    }
+    const auto table = clipboardTable(cells, false);
+    auto* mime = new QMimeData;
+    mime->setText(table.text);
+    mime->setHtml(table.html);
+    QGuiApplication::clipboard()->setMimeData(mime);
+}
+
+void PartsTab::saveAsCsv() {
+    const QString path = askPath(this);
+    if (path.isEmpty()) {
+        return;
+    }
+    QString error;
+    if (!saveCsv(path, model, error)) {
+        reportFailure(this,
+                      QStringLiteral("Could not save the parts list to %1: %2").arg(path, error));
+    }
+}
+
+bool PartsTab::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == tableView && event->type() == QEvent::KeyPress &&
+        static_cast<QKeyEvent*>(event)->matches(QKeySequence::Copy)) {
+        copySelectedRows();
+        return true;
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+} // namespace pellix

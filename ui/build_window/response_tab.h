@@ -1,0 +1,62 @@
+// The Build window's Response tab: the plots of the whole filter with the chosen parts and the
+// ideal values, the sum's tolerance band, a readout of the cursor, the summary of the sum and the
+// design's checks.
+#pragma once
+
+#include "calc/circuit.h"
+#include "calc/response/curves.h"
+#include "calc/response/tolerance_band.h"
+#include "ui/plot/response_plot.h"
+
+#include <QLocale>
+#include <QString>
+#include <QStringList>
+#include <QWidget>
+#include <optional>
+
+class QCheckBox;
+class QLabel;
+
+namespace pellix {
+
+// Everything the tab shows for a design and a choice of parts.
+struct ResponseFigures {
+    crossover::ResponseCurves chosen;
+    crossover::ResponseCurves ideal;
+    std::optional<crossover::ToleranceBand> band;
+    PlotData plot;
+    QString summary; // empty until all four sections have results
+    QStringList checks;
+};
+
+[[nodiscard]] ResponseFigures responseFigures(const crossover::FilterDesign& design,
+                                              crossover::PartsChoice choice, const QLocale& locale);
+
+// The chosen parts' curves as tab-separated text under one header line, a row per grid point.
+[[nodiscard]] QString responseDataText(const ResponseFigures& figures, const QLocale& locale);
+
+// The line under the summary: what the buffer does to every output.
+[[nodiscard]] QString inversionLine();
+
+class ResponseTab : public QWidget {
+    Q_OBJECT
+
+  public:
+    explicit ResponseTab(QWidget* parent = nullptr);
+
+    void show(ResponseFigures newFigures);
+    [[nodiscard]] const ResponseFigures& figures() const { return shown; }
+    [[nodiscard]] ResponsePlot* plot() const { return responsePlot; }
+    [[nodiscard]] QString summary() const;
+    [[nodiscard]] QString checks() const;
+
+  private:
+    ResponsePlot* responsePlot;
+    QCheckBox* groupDelay;
+    QLabel* readout;
+    QLabel* summaryLabel;
+    QLabel* checksLabel;
+    ResponseFigures shown;
+};
+
+} // namespace pellix

@@ -1,0 +1,177 @@
+#include "ui/main_window/main_form.h"
+
+#include "calc/section_table.h"
+#include "ui/main_window/main_form_layout.h"
+#include "ui/notes/accessibility.h"
+#include "ui/platform/find_child.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <algorithm>
+#include <array>
+
+namespace pellix {
+namespace {
+
+using namespace layout;
+
+// The boxes whose range an instruction line gives, with the unit spelled out for reading.
+struct RangeLine {
+    const char* unit;
+    std::array<const char*, 2> boxes;
+};
+
+constexpr std::array RangeLines{
+    RangeLine{"nF", {"Texte1", "Texte2"}},
+    RangeLine{"kilohms", {"Texte3", "Texte4"}},
+};
+
+QLabel* addLabel(QWidget& window, const char* name, const char* caption, const QRect& geometry,
+                 const LabelLook& look) {
+    auto* label = new QLabel(QString::fromUtf8(caption), &window);
+    label->setObjectName(QString::fromUtf8(name));
+    label->setTextFormat(Qt::PlainText);
+    label->setGeometry(geometry);
+    label->setFont(look.font);
+    label->setAlignment(look.alignment);
+    QPalette palette;
+    palette.setColor(QPalette::Window, look.background);
+    if (look.text.isValid()) {
+        palette.setColor(QPalette::WindowText, look.text);
+    }
+    label->setPalette(palette);
+    label->setAutoFillBackground(true);
+    if (look.border) {
+        label->setFrameStyle(QFrame::Box | QFrame::Plain);
+        label->setLineWidth(1);
+    }
+    return label;
+}
+
+QLineEdit* addBox(QWidget& window, const InputRow& row) {
+    auto* box = new QLineEdit(&window);
+    box->setObjectName(QString::fromUtf8(row.box));
+    box->setGeometry(row.boxRect.toPixels());
+    if (row.boxFont == BoxFont::Control) {
+        box->setFont(controlFont());
+    }
+    QPalette palette;
+    palette.setColor(QPalette::Base, row.boxBackground);
+    palette.setColor(QPalette::Text, colours::White);
+    box->setPalette(palette);
+    if (const QString range = advisedRange(row.box); !range.isEmpty()) {
+        box->setAccessibleDescription(range);
+    }
+    return box;
+}
+
+QPushButton* addButton(QWidget& window, const ButtonRow& row) {
+    auto* button = new QPushButton(QString::fromUtf8(row.caption), &window);
+    button->setObjectName(QString::fromUtf8(row.name));
+    button->setGeometry(row.rect.toPixels());
+    button->setFont(buttonFont());
+    return button;
+}
+
+void createControls(QWidget& window) {
+    for (const auto& row : Headings) {
+        const bool heading = row.kind == HeadingKind::Heading;
+        auto* label = addLabel(window, row.name, row.caption, row.rect.toPixels(),
+                               heading ? headingLook() : instructionLook());
+        label->setWordWrap(row.wraps);
+        if (heading) {
+            label->adjustSize(); // the heading's size follows its text
+        }
+    }
+    for (const auto& row : Inputs) {
+        auto* box = addBox(window, row);
+        auto* label =
+            addLabel(window, row.label, row.caption, row.labelRect.toPixels(), captionLook());
+        label->setBuddy(box); // a screen reader names the box by its caption
+    }
+    for (const auto& row : Results) {
+        addLabel(window, row.label, row.caption,
+                 TwipsRect{ResultCaptionX, row.y, ResultCaptionWidth, ResultHeight}.toPixels(),
+                 captionLook());
+        auto* value = addLabel(
+            window, row.value, "",
+            TwipsRect{ResultValueX, row.y, ResultValueWidth, ResultHeight}.toPixels(), valueLook());
+        nameResult(*value, QString::fromUtf8(row.caption));
+    }
+    addButton(window, ExitButton);
+    addButton(window, SchematicButton);
+}
+
+void setFocusOrder(const QWidget& window) {
+    QWidget* previous = nullptr;
+    for (const char* name : FocusOrder) {
+        auto* control = childNamed<QWidget>(window, name);
+        if (previous != nullptr) {
+            QWidget::setTabOrder(previous, control);
+        }
+        previous = control;
+    }
+}
+
+// Every name in the section table belongs to a control of the form.
+template <typename Control> Control* required(const QWidget& window, std::string_view name) {
+    auto* control = childNamed<Control>(window, name);
+    Q_ASSERT(control != nullptr);
+    return control;
+}
+
+} // namespace
+
+QString advisedRange(std::string_view box) {
+    for (const auto& line : RangeLines) {
+        for (const char* name : line.boxes) {
+            if (box == name) {
+                return QStringLiteral("between %1 and %2 %3")
+                    .arg(QString::number(crossover::AdvisedLowest),
+                         QString::number(crossover::AdvisedHighest), QLatin1StringView(line.unit));
+            }
+        }
+    }
+    return {};
+}
+
+void setUpMainWindow(QWidget& window) {
+    setUpWindow(window, WindowName, WindowTitle, WindowPosition, ClientSize);
+    window.setFont(windowFont());
+}
+
+MainForm buildMainForm(QWidget& window) {
+    {
+        const ApplicationFontLoan loan(window.font());
+        createControls(window);
+    }
+    setFocusOrder(window);
+    MainForm form{};
+    for (std::size_t i = 0; i < crossover::SectionCount; ++i) {
+        const auto& section = crossover::SectionTable[i];
+        SectionControls& controls = form.sections[i];
+        controls.section = &section;
+        controls.component = required<QLineEdit>(window, section.componentBox);
+        controls.frequency = required<QLineEdit>(window, section.frequencyBox);
+        for (std::size_t slot = 0; slot < controls.labels.size(); ++slot) {
+            controls.labels[slot] = required<QLabel>(window, section.labelIn(slot));
+        }
+    }
+    form.exit = required<QPushButton>(window, ExitButton.name);
+    form.openSchematic = required<QPushButton>(window, SchematicButton.name);
+    form.sections.front().component->setFocus();
+    return form;
+}
+
+const SectionControls* MainForm::sectionOfLabel(const QLabel* label) const {
+    for (const auto& controls : sections) {
+        if (std::find(controls.labels.begin(), controls.labels.end(), label) !=
+            controls.labels.end()) {
+            return &controls;
+        }
+    }
+    return nullptr;
+}
+
+} // namespace pellix

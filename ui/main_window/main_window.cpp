@@ -1,0 +1,196 @@
+#include "ui/main_window/main_window.h"
+
+#include "ui/look/appearance.h"
+#include "ui/look/contrast.h"
+#include "ui/look/focus_ring.h"
+#include "ui/main_window/section_binding.h"
+#include "ui/model/design_model.h"
+#include "ui/model/parts_list.h"
+#include "ui/notes/part_notes.h"
+#include "ui/platform/keyboard.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QCloseEvent>
+#include <QContextMenuEvent>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QTimer>
+#include <chrono>
+
+namespace pellix {
+namespace {
+
+// How long after its first paint the window hands the application's icon every size.
+constexpr std::chrono::milliseconds EveryIconSizeDelay{500};
+
+// The keys that open a context menu from the keyboard.
+bool opensMenu(const QKeyEvent& key) {
+    return (key.key() == Qt::Key_Menu && key.modifiers() == Qt::NoModifier) ||
+           (key.key() == Qt::Key_F10 && key.modifiers() == Qt::ShiftModifier);
+}
+
+// The window must be set up, font and all, before its form is made in it.
+QWidget& setUp(QWidget& window) {
+    setUpMainWindow(window);
+    return window;
+}
+
+} // namespace
+
+MainWindow::MainWindow(QWidget* parent)
+    : QWidget(parent), model(new DesignModel(this)), form(buildMainForm(setUp(*this))) {
+    bindSections(form, *model, *this);
+    connect(form.exit, &QPushButton::clicked, this, &MainWindow::exitProgram);
+    connect(form.openSchematic, &QPushButton::clicked, this, &MainWindow::showSchematic);
+    keepCaptionsReadable(*this);
+    addKeyboardHabits(*this, actions());
+    for (const auto& controls : form.sections) {
+        controls.component->installEventFilter(this);
+        controls.frequency->installEventFilter(this);
+    }
+    form.exit->installEventFilter(this);
+    form.openSchematic->installEventFilter(this);
+    showFocusRing(*this);
+}
+
+WindowActions MainWindow::actions() {
+    return {[this] { exitProgram(); },
+            [this] {
+                if (hasPartsList()) {
+                    copyPartsList();
+                }
+            },
+            [this] { showBuild(); }};
+}
+
+QString MainWindow::partToolTip(const QString& part) const {
+    return pellix::partToolTip(model->design(), part, notesLocale(), model->echoFigures());
+}
+
+bool MainWindow::hasPartsList() const {
+    return pellix::hasPartsList(*model);
+}
+
+void MainWindow::copyPartsList() const {
+    pellix::copyPartsList(*model);
+}
+
+// The Menu key and Shift+F10 open the menu of the focused control: a box's edit menu, or the
+// window's menu from a button. A box's edit menu has the window's commands after a separator.
+bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
+    auto* control = qobject_cast<QWidget*>(watched);
+    if (control != nullptr && event->type() == QEvent::KeyPress &&
+        opensMenu(*static_cast<QKeyEvent*>(event))) {
+        const QPoint at = control->rect().center();
+        QContextMenuEvent menuEvent(QContextMenuEvent::Keyboard, at, control->mapToGlobal(at));
+        if (qobject_cast<QLineEdit*>(control) != nullptr) {
+            eventFilter(control, &menuEvent);
+        } else {
+            const QPoint inWindow = control->mapTo(this, at);
+            QContextMenuEvent windowEvent(QContextMenuEvent::Keyboard, inWindow,
+                                          mapToGlobal(inWindow));
+            contextMenuEvent(&windowEvent);
+        }
+        return true;
+    }
+    auto* box = qobject_cast<QLineEdit*>(watched);
+    if (box == nullptr || event->type() != QEvent::ContextMenu) {
+        return QWidget::eventFilter(watched, event);
+    }
+    QMenu* menu = box->createStandardContextMenu();
+    menu->setObjectName(QStringLiteral("boxMenu"));
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    menu->addSeparator();
+    menu->addAction(QStringLiteral("Copy parts list"), this, &MainWindow::copyPartsList)
+        ->setEnabled(hasPartsList());
+    menu->addAction(QStringLiteral("Open Build"), this, &MainWindow::showBuild);
+    menu->popup(static_cast<QContextMenuEvent*>(event)->globalPos());
+    return true;
+}
+
+bool MainWindow::event(QEvent* event) {
+    if (event->type() == QEvent::ThemeChange) {
+        followDesktopFont(); // Qt stopped doing it when the window lent its font
+    }
+    return QWidget::event(event);
+}
+
+void MainWindow::paintEvent(QPaintEvent* /*event*/) {
+    if (!painted) {
+        painted = true;
+        // The application's icon gets its every size once the window is on the screen: every
+        // size makes a long request for the window system, which a moment later stays out of
+        // the way of the painted window.
+        QTimer::singleShot(EveryIconSizeDelay, this, &offerEveryIconSize);
+    }
+}
+
+// Right-click on a value label or on the window's background. The menu is made the first time.
+void MainWindow::contextMenuEvent(QContextMenuEvent* event) {
+    if (contextMenu == nullptr) {
+        contextMenu = new QMenu(this);
+        contextMenu->setObjectName(QStringLiteral("copyMenu"));
+        copyValueAction = contextMenu->addAction(QStringLiteral("Copy value"), this, [this] {
+            if (!menuLabel.isNull()) {
+                QGuiApplication::clipboard()->setText(menuLabel->text());
+            }
+        });
+        copyListAction = contextMenu->addAction(QStringLiteral("Copy parts list"), this,
+                                                &MainWindow::copyPartsList);
+        copyListAction->setShortcut(CopyPartsListKey);
+        openBuildAction =
+            contextMenu->addAction(QStringLiteral("Open Build"), this, &MainWindow::showBuild);
+        openBuildAction->setShortcut(OpenBuildKey);
+    }
+    auto* label = qobject_cast<QLabel*>(childAt(event->pos()));
+    menuLabel = form.sectionOfLabel(label) != nullptr ? label : nullptr;
+    copyValueAction->setEnabled(!menuLabel.isNull() && !menuLabel->text().isEmpty());
+    copyListAction->setEnabled(hasPartsList());
+    contextMenu->popup(event->globalPos());
+    event->accept();
+}
+
+MainWindow::~MainWindow() {
+    delete schematic;
+    delete build;
+}
+
+void MainWindow::showSchematic() {
+    if (schematic.isNull()) {
+        schematic = new SchematicWindow();
+        // Hovering a part in the schematic tells what its value label's tooltip tells.
+        schematic->setPartToolTip([this](const QString& part) { return partToolTip(part); });
+        schematic->setActions(actions(), [this] { return hasPartsList(); });
+    }
+    schematic->show();
+    schematic->raise();
+    schematic->activateWindow();
+}
+
+void MainWindow::showBuild() {
+    if (build.isNull()) {
+        build = new BuildWindow(*model, actions());
+    }
+    build->show();
+    build->raise();
+    build->activateWindow();
+}
+
+void MainWindow::exitProgram() {
+    close();
+    QCoreApplication::quit();
+}
+
+// Closing the main window ends the program, whichever way it is closed, so the schematic and
+// Build windows go with it.
+void MainWindow::closeEvent(QCloseEvent* event) {
+    delete schematic;
+    delete build;
+    event->accept();
+}
+
+} // namespace pellix

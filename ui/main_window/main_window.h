@@ -1,0 +1,75 @@
+// Feuille1, the main window: it owns the form, the design its boxes feed, and the schematic
+// window; it holds the context menu and the commands of its two push buttons.
+#pragma once
+
+#include "ui/build_window/build_window.h"
+#include "ui/main_window/main_form.h"
+#include "ui/platform/keyboard.h"
+#include "ui/schematic/schematic_window.h"
+
+#include <QPointer>
+#include <QWidget>
+
+class QAction;
+class QLabel;
+class QMenu;
+
+namespace pellix {
+
+class DesignModel;
+
+class MainWindow : public QWidget {
+    Q_OBJECT
+
+  public:
+    explicit MainWindow(QWidget* parent = nullptr);
+    ~MainWindow() override;
+
+    // Open Schematic: shows the one schematic window, creating it if the user closed it.
+    void showSchematic();
+    // Exit: closes both windows and ends the program, asking nothing.
+    void exitProgram();
+
+    // The schematic window while it is open, or null.
+    [[nodiscard]] SchematicWindow* schematicWindow() const { return schematic; }
+
+    // Open Build: shows the one Build window, creating it if the user closed it.
+    void showBuild();
+    // The Build window while it is open, or null.
+    [[nodiscard]] BuildWindow* buildWindow() const { return build; }
+
+    // The design the boxes feed.
+    [[nodiscard]] const DesignModel& designModel() const { return *model; }
+
+    // What the window says about a part named as the schematic names it ("Ra1", "C1"): its
+    // value label's note, or the name alone while the label shows no value.
+    [[nodiscard]] QString partToolTip(const QString& part) const;
+
+    // Whether there is a parts list to copy: a section with results or a typed component.
+    [[nodiscard]] bool hasPartsList() const;
+    // Puts the bill of materials on the clipboard, as tab-separated text and as a table.
+    void copyPartsList() const;
+
+  protected:
+    bool event(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+
+  private:
+    [[nodiscard]] WindowActions actions();
+
+    DesignModel* model;
+    MainForm form;
+    QMenu* contextMenu = nullptr; // made when first asked for
+    QAction* copyValueAction = nullptr;
+    QAction* copyListAction = nullptr;
+    QAction* openBuildAction = nullptr;
+    QPointer<QLabel> menuLabel;          // the value label the menu was opened on, if any
+    bool painted = false;                // whether the window has been painted once
+    QPointer<SchematicWindow> schematic; // deletes itself when the user closes it
+    QPointer<BuildWindow> build;         // the same
+};
+
+} // namespace pellix
