@@ -54,7 +54,8 @@ struct FilterSection {
     std::string_view echoLabel;
     std::string_view componentPart; // the schematic's name of the typed component: "C1"
     std::array<OutputLabel, OutputsPerSection> outputs; // a, b, c, d
-    SectionId partner; // the section it crosses over with: its pair's other half
+    SectionId partner;           // the section it crosses over with: its pair's other half
+    std::string_view nodePrefix; // its internal nodes' names in the netlist start with this: "hp"
 
     // A section whose user chooses the capacitors is a high-pass one and computes resistors.
     [[nodiscard]] constexpr bool highPass() const { return kind == ComponentKind::CapacitorChosen; }
@@ -96,7 +97,8 @@ inline constexpr auto SectionTable = std::to_array<FilterSection>({
        {"Etiquette7", OutputValue::Doubled, "Rb1"},
        {"Etiquette11", OutputValue::Unit, "Rc1"},
        {"Etiquette12", OutputValue::Doubled, "Rd1"}}},
-     SectionId::MidLowPass},
+     SectionId::MidLowPass,
+     "hp"},
     {SectionId::MidLowPass,
      "Mid-LowPass",
      "Texte6",
@@ -109,7 +111,8 @@ inline constexpr auto SectionTable = std::to_array<FilterSection>({
        {"Etiquette33", OutputValue::Unit, "Cb1"},
        {"Etiquette34", OutputValue::Doubled, "Cc1"},
        {"Etiquette35", OutputValue::Unit, "Cd1"}}},
-     SectionId::HighPass},
+     SectionId::HighPass,
+     "mlp"},
     {SectionId::MidHighPass,
      "Mid-HighPass",
      "Texte7",
@@ -122,7 +125,8 @@ inline constexpr auto SectionTable = std::to_array<FilterSection>({
        {"Etiquette38", OutputValue::Doubled, "Rb2"},
        {"Etiquette39", OutputValue::Unit, "Rc2"},
        {"Etiquette40", OutputValue::Doubled, "Rd2"}}},
-     SectionId::LowPass},
+     SectionId::LowPass,
+     "mhp"},
     {SectionId::LowPass,
      "LowPass",
      "Texte8",
@@ -135,7 +139,8 @@ inline constexpr auto SectionTable = std::to_array<FilterSection>({
        {"Etiquette43", OutputValue::Unit, "Cb2"},
        {"Etiquette44", OutputValue::Doubled, "Cc2"},
        {"Etiquette45", OutputValue::Unit, "Cd2"}}},
-     SectionId::MidHighPass},
+     SectionId::MidHighPass,
+     "lp"},
 });
 
 [[nodiscard]] constexpr const FilterSection& sectionOf(SectionId id) {

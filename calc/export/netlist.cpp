@@ -1,6 +1,8 @@
 #include "calc/export/netlist.h"
 
 #include "calc/bill_of_materials.h"
+#include "calc/response/curves.h"
+#include "calc/ways.h"
 
 #include <array>
 #include <cmath>
@@ -40,35 +42,7 @@ constexpr std::string_view BufferInvertingNode = "bufn";
 constexpr std::string_view BufferOutputNode = "buf";
 constexpr std::string_view OpAmpModel = "opamp";
 constexpr std::string_view OpAmpOpenLoopGain = "1e6";
-constexpr std::string_view Sweep = ".ac dec 100 10 40k";
-
-// Each output is fed by a chain of sections from the buffer, the High one through Rs.
-struct Branch {
-    std::string_view name;
-    std::string_view output;
-    bool seriesResistor;
-    std::array<std::optional<SectionId>, 2> sections;
-};
-constexpr auto Branches = std::to_array<Branch>({
-    {"High", "high", true, {SectionId::HighPass, std::nullopt}},
-    {"Mid", "mid", false, {SectionId::MidLowPass, SectionId::MidHighPass}},
-    {"Low", "low", false, {SectionId::LowPass, std::nullopt}},
-});
-
-// The prefix of a section's internal nodes.
-std::string_view nodePrefix(SectionId section) {
-    switch (section) {
-    case SectionId::HighPass:
-        return "hp";
-    case SectionId::MidLowPass:
-        return "mlp";
-    case SectionId::MidHighPass:
-        return "mhp";
-    case SectionId::LowPass:
-        break;
-    }
-    return "lp";
-}
+constexpr std::string_view SweepPointsPerDecade = "100";
 
 class NetlistWriter {
   public:
@@ -107,7 +81,7 @@ class NetlistWriter {
 void writeSection(NetlistWriter& out, const SectionParts& parts, std::string_view input,
                   std::string_view output) {
     const auto& section = sectionOf(parts.id);
-    const std::string prefix(nodePrefix(parts.id));
+    const std::string prefix(section.nodePrefix);
     std::string cellInput(input);
     std::size_t place = 0;
     for (std::size_t cell = 0; cell < CellsPerSection; ++cell) {
@@ -166,22 +140,22 @@ std::string spiceNetlist(const FilterDesign& design, PartsChoice choice) {
     out.part(FeedbackCapacitorName, BufferOutputNode, BufferInvertingNode, SchematicBuffer.cf);
     out.opAmp(Ground, BufferInvertingNode, BufferOutputNode);
 
-    for (const auto& branch : Branches) {
-        out.line({"*", branch.name, "branch"});
+    for (const WayRow& way : WayTable) {
+        out.line({"*", way.name, "branch"});
         std::string input(BufferOutputNode);
         std::optional<SectionId> missing;
-        for (std::size_t i = 0; i < branch.sections.size() && branch.sections[i]; ++i) {
-            const SectionId id = *branch.sections[i];
-            const auto& section = sectionOf(id);
+        const auto sections = way.sections();
+        for (std::size_t i = 0; i < sections.size(); ++i) {
+            const auto& section = sectionOf(sections[i]);
             if (missing) {
                 out.line({"*", section.name, "is left out: it has no input without",
                           sectionOf(*missing).name});
                 continue;
             }
-            const auto& sectionParts = parts[indexOf(id)];
+            const auto& sectionParts = parts[indexOf(section.id)];
             if (!sectionParts) {
-                missing = id;
-                if (branch.seriesResistor) {
+                missing = section.id;
+                if (way.fedThroughRs) {
                     out.line({"*", section.name, "has no results: it is left out with",
                               SeriesResistorName});
                 } else {
@@ -189,27 +163,32 @@ std::string spiceNetlist(const FilterDesign& design, PartsChoice choice) {
                 }
                 continue;
             }
-            if (branch.seriesResistor && i == 0) {
-                const std::string fed = std::string(nodePrefix(id)) + "in";
+            if (way.fedThroughRs && i == 0) {
+                const std::string fed = std::string(section.nodePrefix) + "in";
                 out.part(SeriesResistorName, input, fed, SchematicBuffer.rs);
                 input = fed;
             }
-            const bool last = i + 1 == branch.sections.size() || !branch.sections[i + 1];
-            const std::string output =
-                last ? std::string(branch.output) : std::string(nodePrefix(id)) + "out";
+            const std::string output = i + 1 == sections.size()
+                                           ? std::string(way.node)
+                                           : std::string(section.nodePrefix) + "out";
             writeSection(out, *sectionParts, input, output);
             input = output;
         }
         if (missing) {
-            out.part("Rtie_" + std::string(branch.output), branch.output, Ground, TieResistance);
+            out.part("Rtie_" + std::string(way.node), way.node, Ground, TieResistance);
         }
     }
 
-    out.line({"Bsum sum", Ground, "V=v(high)+v(mid)+v(low)"});
+    std::string sum = "V=";
+    for (const WayRow& way : WayTable) {
+        sum += (&way == WayTable.data() ? "v(" : "+v(") + std::string(way.node) + ")";
+    }
+    out.line({"Bsum", SumNode, Ground, sum});
     out.line({".subckt", OpAmpModel, "inp inn out"});
     out.line({"E1 out", Ground, "inp inn", OpAmpOpenLoopGain});
     out.line({".ends", OpAmpModel});
-    out.line({Sweep});
+    out.line({".ac dec", SweepPointsPerDecade, spiceNumber(GridLowestFrequency),
+              spiceNumber(GridHighestFrequency)});
     out.line({".end"});
     return out.take();
 }

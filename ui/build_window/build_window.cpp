@@ -6,6 +6,7 @@
 #include "ui/look/appearance.h"
 #include "ui/model/design_model.h"
 #include "ui/notes/figure_text.h"
+#include "ui/platform/byte_view.h"
 
 #include <QButtonGroup>
 #include <QClipboard>
@@ -23,14 +24,29 @@ namespace {
 // Where the window first opens and how large, in pixels; the user may resize it.
 constexpr QSize StartSize{820, 720};
 
+// A choice of parts as its radio button says it: "Fine: E96 resistors 1 %, E24 capacitors 5 %".
+QString choiceCaption(crossover::PartsChoice choice) {
+    using crossover::Passive;
+    const auto bought = [choice](Passive passive, const char* what) {
+        const crossover::Series series = crossover::seriesFor(passive, choice);
+        return QStringLiteral("%1 %2 %3 %")
+            .arg(fromView(crossover::seriesName(series)), QLatin1StringView(what),
+                 QString::number(crossover::tolerancePercent(series)));
+    };
+    QString word = choiceWord(choice);
+    word[0] = word[0].toUpper();
+    return QStringLiteral("%1: %2, %3")
+        .arg(word, bought(Passive::Resistor, "resistors"),
+             bought(Passive::Capacitor, "capacitors"));
+}
+
 } // namespace
 
 BuildWindow::BuildWindow(DesignModel& designModel, const WindowActions& windowActions,
                          QWidget* parent)
     : QWidget(parent, Qt::Window), model(designModel), actions(windowActions),
-      fine(new QRadioButton(QStringLiteral("Fine: E96 resistors 1 %, E24 capacitors 5 %"), this)),
-      coarse(
-          new QRadioButton(QStringLiteral("Coarse: E24 resistors 5 %, E12 capacitors 10 %"), this)),
+      fine(new QRadioButton(choiceCaption(crossover::PartsChoice::Fine), this)),
+      coarse(new QRadioButton(choiceCaption(crossover::PartsChoice::Coarse), this)),
       tabWidget(new QTabWidget(this)), responseTab(new ResponseTab(tabWidget)),
       partsTab(new PartsTab(designModel, tabWidget)) {
     setObjectName(QStringLiteral("Build"));

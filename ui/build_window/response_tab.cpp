@@ -15,9 +15,6 @@ namespace {
 
 using crossover::Way;
 
-constexpr std::array WayNames{"High", "Mid", "Low", "Sum"};
-static_assert(WayNames.size() == crossover::WayCount);
-
 // The share of builds the band holds, as the summary and the legend say it.
 constexpr double BandShare = (crossover::BandHighPercentile - crossover::BandLowPercentile) / 100.0;
 
@@ -29,7 +26,7 @@ constexpr int PhaseDecimals = 2;
 std::vector<PlotCurve> plotCurves(const crossover::ResponseCurves& curves) {
     std::vector<PlotCurve> plotted;
     for (const Way way : crossover::AllWays) {
-        PlotCurve curve{QString::fromLatin1(WayNames[crossover::indexOf(way)]), {}, {}};
+        PlotCurve curve{fromView(crossover::wayName(way)), {}, {}};
         if (const auto& computed = curves.way(way)) {
             curve.level = computed->levelDb;
             curve.phase = computed->phaseDegrees;
@@ -41,9 +38,8 @@ std::vector<PlotCurve> plotCurves(const crossover::ResponseCurves& curves) {
 
 QString summaryLine(crossover::PartsChoice choice, const crossover::LevelExtremes& sum,
                     const crossover::LevelExtremes& band, const QLocale& locale) {
-    return QStringLiteral("Sum with %1 parts: %2 (20 Hz to 20 kHz); %3 % of builds within %4 and "
-                          "%5 dB.")
-        .arg(choiceWord(choice), extremesText(sum, locale),
+    return QStringLiteral("Sum with %1 parts: %2 (%3); %4 % of builds within %5 and %6 dB.")
+        .arg(choiceWord(choice), extremesText(sum, locale), audibleRangeText(locale),
              locale.toString(crossover::BandHighPercentile - crossover::BandLowPercentile),
              signedDecimals(band.smallestDb, locale), signedDecimals(band.largestDb, locale));
 }
@@ -100,7 +96,9 @@ ResponseFigures responseFigures(const crossover::FilterDesign& design,
 
 QString responseDataText(const ResponseFigures& figures, const QLocale& locale) {
     QString text = QStringLiteral("Hz\tHigh dB\tMid dB\tLow dB\tSum dB\tSum phase deg\tIdeal sum "
-                                  "dB\tSum 1 % dB\tSum 99 % dB\n");
+                                  "dB\tSum %1 % dB\tSum %2 % dB\n")
+                       .arg(QString::number(crossover::BandLowPercentile),
+                            QString::number(crossover::BandHighPercentile));
     const auto grid = crossover::responseGrid();
     const auto cell = [&locale](const std::optional<crossover::Curve>& curve, std::size_t i,
                                 bool phase, int places) {

@@ -50,6 +50,12 @@ QString deviationText(double value, double reference, const QLocale& locale) {
     return signedDecimals((value - reference) / reference * PerCent, locale) + QStringLiteral(" %");
 }
 
+QString audibleRangeText(const QLocale& locale) {
+    return QStringLiteral("%1 Hz to %2 kHz")
+        .arg(locale.toString(crossover::AudibleLowest),
+             locale.toString(crossover::AudibleHighest / Kilo));
+}
+
 QString choiceWord(crossover::PartsChoice choice) {
     return choice == crossover::PartsChoice::Fine ? QStringLiteral("fine")
                                                   : QStringLiteral("coarse");

@@ -29,6 +29,9 @@ namespace pellix {
 // "+0.10 dB at 134 Hz, -0.58 dB at 3.75 kHz": the largest, then the smallest level and where.
 [[nodiscard]] QString extremesText(const crossover::LevelExtremes& extremes, const QLocale& locale);
 
+// "20 Hz to 20 kHz": the range the sum's extremes are sought in.
+[[nodiscard]] QString audibleRangeText(const QLocale& locale);
+
 // The locale the windows write their figures in: the user's, without grouping of thousands.
 [[nodiscard]] QLocale figuresLocale();
 

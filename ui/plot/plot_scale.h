@@ -2,6 +2,8 @@
 // grid lines and labels of the axes, the curves' colours, and how the readout writes its numbers.
 #pragma once
 
+#include "calc/response/curves.h"
+
 #include <QColor>
 #include <QLineF>
 #include <QList>
@@ -19,9 +21,10 @@
 
 namespace pellix::plot {
 
-// The frequency axis runs over whole decades and a bit: its lowest frequency is a power of ten.
-inline constexpr double LowestFrequency = 10.0;
-inline constexpr double HighestFrequency = 40'000.0;
+// The frequency axis spans the response's grid, whole decades and a bit: its lowest frequency is
+// a power of ten.
+inline constexpr double LowestFrequency = crossover::GridLowestFrequency;
+inline constexpr double HighestFrequency = crossover::GridHighestFrequency;
 inline constexpr double Decade = 10.0;
 // Grid lines within each decade; the first is the labelled decade line.
 inline constexpr std::array<double, 3> GridMultiples{1.0, 2.0, 5.0};
