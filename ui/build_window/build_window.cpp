@@ -144,7 +144,7 @@ void BuildWindow::refreshNow() {
 
 void BuildWindow::copyResponseData() const {
     QGuiApplication::clipboard()->setText(
-        responseDataText(responseTab->figures(), figuresLocale()));
+        responseDataText(responseTab->plot()->data(), figuresLocale()));
 }
 
 void BuildWindow::copyPicture() const {

@@ -1,6 +1,9 @@
 #include "ui/build_window/response_tab.h"
 
 #include "calc/design_checks.h"
+#include "calc/response/curves.h"
+#include "calc/response/extremes.h"
+#include "calc/response/tolerance_band.h"
 #include "ui/notes/figure_text.h"
 #include "ui/platform/byte_view.h"
 
@@ -61,21 +64,20 @@ ResponseFigures responseFigures(const crossover::FilterDesign& design,
     ResponseFigures figures;
     const auto chosenParts = crossover::filterParts(design.sections, crossover::setOf(choice));
     const auto idealParts = crossover::filterParts(design.sections, crossover::PartSet::Ideal);
-    figures.chosen = crossover::responseCurves(chosenParts);
-    figures.ideal = crossover::responseCurves(idealParts);
-    figures.band = crossover::toleranceBand(chosenParts, choice);
+    auto chosen = crossover::responseCurves(chosenParts);
+    const auto band = crossover::toleranceBand(chosenParts, choice);
 
     const auto grid = crossover::responseGrid();
     PlotData& plot = figures.plot;
     plot.frequencies.assign(grid.begin(), grid.end());
-    plot.chosen = plotCurves(figures.chosen);
-    plot.ideal = plotCurves(figures.ideal);
-    if (figures.band) {
-        plot.bandLow = figures.band->lowDb;
-        plot.bandHigh = figures.band->highDb;
+    plot.chosen = plotCurves(chosen);
+    plot.ideal = plotCurves(crossover::responseCurves(idealParts));
+    if (band) {
+        plot.bandLow = band->lowDb;
+        plot.bandHigh = band->highDb;
         plot.bandCoverage = BandShare;
     }
-    plot.groupDelay = figures.chosen.sumGroupDelay;
+    plot.groupDelay = std::move(chosen.sumGroupDelay);
     for (const auto& section : chosenParts.sections) {
         if (section) {
             plot.designFrequencies.push_back(section->frequency);
@@ -84,8 +86,8 @@ ResponseFigures responseFigures(const crossover::FilterDesign& design,
     plot.emptyText = emptyPlotText();
 
     const auto sum = crossover::sumExtremes(chosenParts);
-    if (sum && figures.band) {
-        figures.summary = summaryLine(choice, *sum, crossover::bandExtremes(*figures.band), locale);
+    if (sum && band) {
+        figures.summary = summaryLine(choice, *sum, crossover::bandExtremes(*band), locale);
     }
     const QByteArray separator = locale.decimalPoint().toUtf8();
     for (const auto& line : crossover::designChecks(design, choice, view(separator))) {
@@ -94,33 +96,25 @@ ResponseFigures responseFigures(const crossover::FilterDesign& design,
     return figures;
 }
 
-QString responseDataText(const ResponseFigures& figures, const QLocale& locale) {
+QString responseDataText(const PlotData& data, const QLocale& locale) {
     QString text = QStringLiteral("Hz\tHigh dB\tMid dB\tLow dB\tSum dB\tSum phase deg\tIdeal sum "
                                   "dB\tSum %1 % dB\tSum %2 % dB\n")
                        .arg(QString::number(crossover::BandLowPercentile),
                             QString::number(crossover::BandHighPercentile));
-    const auto grid = crossover::responseGrid();
-    const auto cell = [&locale](const std::optional<crossover::Curve>& curve, std::size_t i,
-                                bool phase, int places) {
-        if (!curve) {
-            return QString();
-        }
-        const auto& values = phase ? curve->phaseDegrees : curve->levelDb;
+    const auto cell = [&locale](const std::vector<double>& values, std::size_t i, int places) {
         return i < values.size() ? locale.toString(values[i], 'f', places) : QString();
     };
-    for (std::size_t i = 0; i < grid.size(); ++i) {
-        QStringList row{locale.toString(grid[i], 'f', FrequencyDecimals)};
+    const auto curve = [](const std::vector<PlotCurve>& curves, Way way) -> const PlotCurve& {
+        return curves[crossover::indexOf(way)];
+    };
+    for (std::size_t i = 0; i < data.frequencies.size(); ++i) {
+        QStringList row{locale.toString(data.frequencies[i], 'f', FrequencyDecimals)};
         for (const Way way : crossover::AllWays) {
-            row << cell(figures.chosen.way(way), i, false, LevelDecimals);
+            row << cell(curve(data.chosen, way).level, i, LevelDecimals);
         }
-        row << cell(figures.chosen.way(Way::Sum), i, true, PhaseDecimals);
-        row << cell(figures.ideal.way(Way::Sum), i, false, LevelDecimals);
-        if (figures.band) {
-            row << locale.toString(figures.band->lowDb[i], 'f', LevelDecimals)
-                << locale.toString(figures.band->highDb[i], 'f', LevelDecimals);
-        } else {
-            row << QString() << QString();
-        }
+        row << cell(curve(data.chosen, Way::Sum).phase, i, PhaseDecimals);
+        row << cell(curve(data.ideal, Way::Sum).level, i, LevelDecimals);
+        row << cell(data.bandLow, i, LevelDecimals) << cell(data.bandHigh, i, LevelDecimals);
         text += row.join(QLatin1Char('\t')) + QLatin1Char('\n');
     }
     return text;
@@ -156,16 +150,16 @@ ResponseTab::ResponseTab(QWidget* parent)
     setTabOrder(responsePlot, groupDelay);
 }
 
-void ResponseTab::show(ResponseFigures newFigures) {
-    shown = std::move(newFigures);
-    responsePlot->setData(shown.plot);
-    const QString summaryText =
-        shown.summary.isEmpty() ? QString() : shown.summary + QLatin1Char('\n') + inversionLine();
+void ResponseTab::show(ResponseFigures figures) {
+    responsePlot->setData(std::move(figures.plot));
+    const QString summaryText = figures.summary.isEmpty()
+                                    ? QString()
+                                    : figures.summary + QLatin1Char('\n') + inversionLine();
     summaryLabel->setText(summaryText);
     summaryLabel->setVisible(!summaryText.isEmpty());
-    responsePlot->setAccessibleDescription(shown.summary);
-    checksLabel->setText(shown.checks.join(QLatin1Char('\n')));
-    checksLabel->setVisible(!shown.checks.isEmpty());
+    responsePlot->setAccessibleDescription(figures.summary);
+    checksLabel->setText(figures.checks.join(QLatin1Char('\n')));
+    checksLabel->setVisible(!figures.checks.isEmpty());
     readout->setText(responsePlot->readout());
 }
 

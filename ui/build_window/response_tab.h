@@ -4,26 +4,22 @@
 #pragma once
 
 #include "calc/circuit.h"
-#include "calc/response/curves.h"
-#include "calc/response/tolerance_band.h"
 #include "ui/plot/response_plot.h"
 
 #include <QLocale>
 #include <QString>
 #include <QStringList>
 #include <QWidget>
-#include <optional>
 
 class QCheckBox;
 class QLabel;
 
 namespace pellix {
 
-// Everything the tab shows for a design and a choice of parts.
+// Everything the tab shows for a design and a choice of parts. The curves, the band and the
+// group delay are held once, in the plot's data: the plot draws them and Copy response data
+// copies them.
 struct ResponseFigures {
-    crossover::ResponseCurves chosen;
-    crossover::ResponseCurves ideal;
-    std::optional<crossover::ToleranceBand> band;
     PlotData plot;
     QString summary; // empty until all four sections have results
     QStringList checks;
@@ -32,8 +28,8 @@ struct ResponseFigures {
 [[nodiscard]] ResponseFigures responseFigures(const crossover::FilterDesign& design,
                                               crossover::PartsChoice choice, const QLocale& locale);
 
-// The chosen parts' curves as tab-separated text under one header line, a row per grid point.
-[[nodiscard]] QString responseDataText(const ResponseFigures& figures, const QLocale& locale);
+// The plotted curves as tab-separated text under one header line, a row per grid point.
+[[nodiscard]] QString responseDataText(const PlotData& data, const QLocale& locale);
 
 // The line under the summary: what the buffer does to every output.
 [[nodiscard]] QString inversionLine();
@@ -44,8 +40,7 @@ class ResponseTab : public QWidget {
   public:
     explicit ResponseTab(QWidget* parent = nullptr);
 
-    void show(ResponseFigures newFigures);
-    [[nodiscard]] const ResponseFigures& figures() const { return shown; }
+    void show(ResponseFigures figures);
     [[nodiscard]] ResponsePlot* plot() const { return responsePlot; }
     [[nodiscard]] QString summary() const;
     [[nodiscard]] QString checks() const;
@@ -56,7 +51,6 @@ class ResponseTab : public QWidget {
     QLabel* readout;
     QLabel* summaryLabel;
     QLabel* checksLabel;
-    ResponseFigures shown;
 };
 
 } // namespace pellix
