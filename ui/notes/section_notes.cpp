@@ -1,6 +1,7 @@
 #include "ui/notes/section_notes.h"
 
 #include "calc/bill_of_materials.h"
+#include "calc/response/network.h"
 #include "ui/notes/figure_text.h"
 #include "ui/notes/value_text.h"
 #include "ui/platform/byte_view.h"
@@ -24,15 +25,10 @@ QString computedPartsName(SectionId section, PartsChoice choice) {
            (resistors ? QStringLiteral(" resistors") : QStringLiteral(" capacitors"));
 }
 
-// Only the first High cell is fed through Rs.
-bool fedThroughRs(SectionId section) {
-    return section == SectionId::HighPass;
-}
-
 // "The 150 Ω feed moves the ideal -6 dB point to 3.03 kHz (+1.02 %)."
 std::optional<QString> feedLine(SectionId section, const crossover::SectionDesign& design,
                                 const EchoFigures::SectionBuilds& builds, const QLocale& locale) {
-    if (!fedThroughRs(section) || !builds.ideal) {
+    if (!crossover::network::fedThroughRs(section) || !builds.ideal) {
         return std::nullopt;
     }
     return QStringLiteral("The %1 feed moves the ideal -6 dB point to %2 (%3).")
@@ -46,29 +42,15 @@ QString asBuiltLine(SectionId section, const crossover::SectionDesign& design, P
                     const EchoFigures::Built& built, const QLocale& locale) {
     const QString name = computedPartsName(section, choice) + QStringLiteral(": ");
     if (!built) {
-        return name + QStringLiteral("no standard parts");
-    }
-    const auto& figures = *built;
-    if (!figures) {
-        return name + QStringLiteral("no -6 dB point found");
+        return name + QString::fromStdString(built.reason());
     }
     // Both cells are built from the same values: the first tells for both.
-    const auto& cell = figures->cells.front();
+    const auto& cell = built->cells.front();
     return name + QStringLiteral("-6 dB at %1 (%2), f0 %3, Q %4, within %5 dB of ideal")
-                      .arg(frequencyText(figures->halfGainFrequency, locale),
-                           deviationText(figures->halfGainFrequency, design.frequency, locale),
+                      .arg(frequencyText(built->halfGainFrequency, locale),
+                           deviationText(built->halfGainFrequency, design.frequency, locale),
                            frequencyText(cell.f0, locale), locale.toString(cell.q, 'f', QDecimals),
-                           decimals(figures->withinDb, locale));
-}
-
-// The section's figures with one set of parts: nothing without them.
-EchoFigures::Built buildWith(SectionId section, const crossover::SectionDesign& design,
-                             crossover::PartSet set) {
-    const auto parts = crossover::sectionParts(section, design, set);
-    if (!parts) {
-        return std::nullopt;
-    }
-    return crossover::sectionFigures(*parts);
+                           decimals(built->withinDb, locale));
 }
 
 // A value in the unit the component box takes, as the box would take it: "4.99 kΩ", or the
@@ -118,91 +100,12 @@ QStringList sumLines(const EchoFigures::Sums& sums, const QLocale& locale) {
                      .arg(sums.wholeFilter ? QStringLiteral("Sum") : QStringLiteral("Pair sum"),
                           choiceWord(crossover::AllPartsChoices[i]),
                           extremes ? extremesText(*extremes, locale)
-                                   : QStringLiteral("no standard parts"));
+                                   : fromView(crossover::NoStandardParts));
     }
     return lines;
 }
 
 } // namespace
-
-void EchoFigures::update(const crossover::LiveDesign& design) {
-    const crossover::FilterDesign filter = design.filter();
-    std::array<crossover::FilterParts, ChoiceCount> built;
-    for (std::size_t i = 0; i < ChoiceCount; ++i) {
-        built[i] = crossover::filterParts(filter.sections,
-                                          crossover::setOf(crossover::AllPartsChoices[i]));
-    }
-
-    sectionSums = {};
-    const bool everySection = std::all_of(filter.sections.begin(), filter.sections.end(),
-                                          [](const auto& section) { return section.has_value(); });
-    std::optional<Sums> whole;
-    if (everySection) {
-        whole = Sums{true, {}};
-        for (std::size_t i = 0; i < ChoiceCount; ++i) {
-            whole->extremes[i] = crossover::sumExtremes(built[i]);
-        }
-    }
-    for (const auto& row : crossover::SectionTable) {
-        const auto index = crossover::indexOf(row.id);
-        const auto partner = crossover::indexOf(row.partner);
-        if (everySection) {
-            sectionSums[index] = whole;
-        } else if (filter.sections[index] && filter.sections[partner] && index < partner) {
-            // One pair, computed once for both its sections.
-            Sums pair{false, {}};
-            for (std::size_t i = 0; i < ChoiceCount; ++i) {
-                pair.extremes[i] = crossover::pairExtremes(built[i], row.id);
-            }
-            sectionSums[index] = pair;
-            sectionSums[partner] = pair;
-        }
-        if (const auto& section = filter.sections[index]) {
-            updateSection(row.id, *section);
-        }
-    }
-}
-
-void EchoFigures::updateSection(SectionId section, const crossover::SectionDesign& design) {
-    const auto index = crossover::indexOf(section);
-    CachedBuilds& cached = cachedBuilds[index];
-    if (cached.design != design) {
-        cached.design = design;
-        cached.builds.ideal = std::nullopt;
-        if (fedThroughRs(section)) {
-            if (const auto ideal = buildWith(section, design, crossover::PartSet::Ideal)) {
-                cached.builds.ideal = *ideal;
-            }
-        }
-        for (std::size_t i = 0; i < ChoiceCount; ++i) {
-            cached.builds.choices[i] =
-                buildWith(section, design, crossover::setOf(crossover::AllPartsChoices[i]));
-        }
-    }
-
-    BestHistory& history = bests[index];
-    const auto seen = std::find_if(history.begin(), history.end(), [&design](const auto& entry) {
-        return entry && entry->frequency == design.frequency;
-    });
-    // The frequency comes first, found now or moved up from where it was.
-    const auto last = seen == history.end() ? history.end() - 1 : seen;
-    std::optional<CachedBest> entry = seen == history.end() ? std::nullopt : *seen;
-    if (!entry) {
-        entry = CachedBest{design.frequency, {}};
-        for (std::size_t i = 0; i < ChoiceCount; ++i) {
-            entry->components[i] =
-                crossover::bestComponent(section, design.frequency, crossover::AllPartsChoices[i]);
-        }
-    }
-    std::move_backward(history.begin(), last, last + 1);
-    history.front() = std::move(entry);
-}
-
-const EchoFigures::BestComponents& EchoFigures::best(SectionId section) const {
-    static const BestComponents none{};
-    const auto& latest = bests[crossover::indexOf(section)].front();
-    return latest ? latest->components : none;
-}
 
 QString sectionNote(const crossover::LiveDesign& design, SectionId section,
                     const EchoFigures& figures, const QLocale& locale) {
