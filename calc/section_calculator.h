@@ -15,6 +15,11 @@ struct SectionCaptions {
     std::string echo;
     std::array<std::string, OutputsPerSection> outputs; // a, b, c, d
 
+    // The caption of the label in a slot: the echo label's in slot 0, then a, b, c, d.
+    [[nodiscard]] const std::string& inSlot(std::size_t slot) const {
+        return slot == EchoSlot ? echo : outputs[slot - 1];
+    }
+
     friend bool operator==(const SectionCaptions&, const SectionCaptions&) = default;
 };
 

@@ -22,6 +22,16 @@ struct RangeLine {
     std::array<const char*, 2> boxes;
 };
 
+// The caption of the result row whose value label has this name.
+QString rowCaption(std::string_view valueLabel) {
+    for (const auto& row : Results) {
+        if (valueLabel == row.value) {
+            return QString::fromUtf8(row.caption);
+        }
+    }
+    return {};
+}
+
 constexpr std::array RangeLines{
     RangeLine{"nF", {"Texte1", "Texte2"}},
     RangeLine{"kilohms", {"Texte3", "Texte4"}},
@@ -97,7 +107,7 @@ void createControls(QWidget& window) {
         auto* value = addLabel(
             window, row.value, "",
             TwipsRect{ResultValueX, row.y, ResultValueWidth, ResultHeight}.toPixels(), valueLook());
-        nameResult(*value, QString::fromUtf8(row.caption));
+        nameResult(*value, rowCaption(row.value));
     }
     addButton(window, ExitButton);
     addButton(window, SchematicButton);
@@ -156,6 +166,7 @@ MainForm buildMainForm(QWidget& window) {
         controls.frequency = required<QLineEdit>(window, section.frequencyBox);
         for (std::size_t slot = 0; slot < controls.labels.size(); ++slot) {
             controls.labels[slot] = required<QLabel>(window, section.labelIn(slot));
+            controls.rowCaptions[slot] = rowCaption(section.labelIn(slot));
         }
     }
     form.exit = required<QPushButton>(window, ExitButton.name);
@@ -164,14 +175,14 @@ MainForm buildMainForm(QWidget& window) {
     return form;
 }
 
-const SectionControls* MainForm::sectionOfLabel(const QLabel* label) const {
+std::optional<LabelPlace> MainForm::placeOf(const QLabel* label) const {
     for (const auto& controls : sections) {
-        if (std::find(controls.labels.begin(), controls.labels.end(), label) !=
-            controls.labels.end()) {
-            return &controls;
+        const auto found = std::find(controls.labels.begin(), controls.labels.end(), label);
+        if (found != controls.labels.end()) {
+            return LabelPlace{&controls, static_cast<std::size_t>(found - controls.labels.begin())};
         }
     }
-    return nullptr;
+    return std::nullopt;
 }
 
 } // namespace pellix

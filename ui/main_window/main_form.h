@@ -9,6 +9,7 @@
 #include <QString>
 #include <array>
 #include <cstddef>
+#include <optional>
 
 class QLabel;
 class QLineEdit;
@@ -23,6 +24,14 @@ struct SectionControls {
     QLineEdit* component;
     QLineEdit* frequency;
     std::array<QLabel*, crossover::LabelsPerSection> labels; // the echo label, then a, b, c, d
+    // Each value label's row caption, which a screen reader hears before its value: "Ra1 (ohms)=".
+    std::array<QString, crossover::LabelsPerSection> rowCaptions;
+};
+
+// Where a value label stands: its section's controls and its slot among them.
+struct LabelPlace {
+    const SectionControls* controls;
+    std::size_t slot;
 };
 
 struct MainForm {
@@ -30,8 +39,8 @@ struct MainForm {
     QPushButton* exit;
     QPushButton* openSchematic;
 
-    // The section a value label belongs to, if it is a value label.
-    [[nodiscard]] const SectionControls* sectionOfLabel(const QLabel* label) const;
+    // Where a value label stands; nothing for any other label.
+    [[nodiscard]] std::optional<LabelPlace> placeOf(const QLabel* label) const;
 };
 
 // Makes every control of the main window inside it, in the window's font, and sets the focus

@@ -6,6 +6,7 @@
 #include "ui/main_window/section_binding.h"
 #include "ui/model/design_model.h"
 #include "ui/model/parts_list.h"
+#include "ui/notes/figure_text.h"
 #include "ui/notes/part_notes.h"
 #include "ui/platform/keyboard.h"
 
@@ -68,7 +69,7 @@ WindowActions MainWindow::actions() {
 }
 
 QString MainWindow::partToolTip(const QString& part) const {
-    return pellix::partToolTip(model->design(), part, notesLocale(), model->echoFigures());
+    return pellix::partToolTip(model->design(), part, figuresLocale(), model->echoFigures());
 }
 
 bool MainWindow::hasPartsList() const {
@@ -135,8 +136,8 @@ void MainWindow::contextMenuEvent(QContextMenuEvent* event) {
         contextMenu = new QMenu(this);
         contextMenu->setObjectName(QStringLiteral("copyMenu"));
         copyValueAction = contextMenu->addAction(QStringLiteral("Copy value"), this, [this] {
-            if (!menuLabel.isNull()) {
-                QGuiApplication::clipboard()->setText(menuLabel->text());
+            if (const auto caption = menuCaption()) {
+                QGuiApplication::clipboard()->setText(QString::fromStdString(*caption));
             }
         });
         copyListAction = contextMenu->addAction(QStringLiteral("Copy parts list"), this,
@@ -147,11 +148,23 @@ void MainWindow::contextMenuEvent(QContextMenuEvent* event) {
         openBuildAction->setShortcut(OpenBuildKey);
     }
     auto* label = qobject_cast<QLabel*>(childAt(event->pos()));
-    menuLabel = form.sectionOfLabel(label) != nullptr ? label : nullptr;
-    copyValueAction->setEnabled(!menuLabel.isNull() && !menuLabel->text().isEmpty());
+    menuLabel = form.placeOf(label);
+    const auto caption = menuCaption();
+    copyValueAction->setEnabled(caption && !caption->empty());
     copyListAction->setEnabled(hasPartsList());
     contextMenu->popup(event->globalPos());
     event->accept();
+}
+
+std::optional<std::string> MainWindow::menuCaption() const {
+    if (!menuLabel) {
+        return std::nullopt;
+    }
+    const auto& shown = model->design().section(menuLabel->controls->section->id).shown;
+    if (!shown) {
+        return std::nullopt;
+    }
+    return shown->inSlot(menuLabel->slot);
 }
 
 MainWindow::~MainWindow() {

@@ -9,6 +9,8 @@
 
 #include <QPointer>
 #include <QWidget>
+#include <optional>
+#include <string>
 
 class QAction;
 class QLabel;
@@ -58,6 +60,10 @@ class MainWindow : public QWidget {
     void paintEvent(QPaintEvent* event) override;
 
   private:
+    // What the value label the menu was opened on shows, as the design holds it; nothing for no
+    // label or a blank one.
+    [[nodiscard]] std::optional<std::string> menuCaption() const;
+
     [[nodiscard]] WindowActions actions();
 
     DesignModel* model;
@@ -66,7 +72,7 @@ class MainWindow : public QWidget {
     QAction* copyValueAction = nullptr;
     QAction* copyListAction = nullptr;
     QAction* openBuildAction = nullptr;
-    QPointer<QLabel> menuLabel;          // the value label the menu was opened on, if any
+    std::optional<LabelPlace> menuLabel; // the value label the menu was opened on, if any
     bool painted = false;                // whether the window has been painted once
     QPointer<SchematicWindow> schematic; // deletes itself when the user closes it
     QPointer<BuildWindow> build;         // the same

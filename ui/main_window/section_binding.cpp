@@ -3,6 +3,7 @@
 #include "ui/main_window/main_form.h"
 #include "ui/model/design_model.h"
 #include "ui/notes/accessibility.h"
+#include "ui/notes/figure_text.h"
 #include "ui/notes/part_notes.h"
 #include "ui/notes/section_notes.h"
 
@@ -20,9 +21,9 @@ void showSection(const SectionControls& controls, const crossover::LiveDesign& d
     if (!shown) {
         return;
     }
-    showResult(*controls.labels[crossover::EchoSlot], QString::fromStdString(shown->echo));
-    for (std::size_t i = 0; i < shown->outputs.size(); ++i) {
-        showResult(*controls.labels[i + 1], QString::fromStdString(shown->outputs[i]));
+    for (std::size_t slot = 0; slot < controls.labels.size(); ++slot) {
+        showResult(*controls.labels[slot], controls.rowCaptions[slot],
+                   QString::fromStdString(shown->inSlot(slot)));
     }
     for (std::size_t slot = crossover::EchoSlot + 1; slot < controls.labels.size(); ++slot) {
         controls.labels[slot]->setToolTip(labelNote(design, id, slot, locale, figures));
@@ -43,7 +44,7 @@ void bindSections(const MainForm& form, DesignModel& model, QObject& context) {
     // the figures the model brought up to date once.
     QObject::connect(
         &model, &DesignModel::sectionChanged, &context, [&form, &model](crossover::SectionId id) {
-            const QLocale locale = notesLocale();
+            const QLocale locale = figuresLocale();
             const auto& design = model.design();
             const auto& figures = model.echoFigures();
             showSection(form.sections[crossover::indexOf(id)], design, figures, locale);

@@ -1,16 +1,9 @@
 #include "ui/notes/accessibility.h"
 
 #include <QLabel>
-#include <QVariant>
 #include <algorithm>
 
 namespace pellix {
-namespace {
-
-// Where a result label keeps its caption.
-constexpr char CaptionProperty[] = "pellixResultCaption";
-
-} // namespace
 
 QString resultName(const QString& caption, const QString& shown) {
     if (shown.isEmpty()) {
@@ -21,13 +14,12 @@ QString resultName(const QString& caption, const QString& shown) {
 }
 
 void nameResult(QLabel& result, const QString& caption) {
-    result.setProperty(CaptionProperty, caption);
     result.setAccessibleName(resultName(caption, result.text()));
 }
 
-void showResult(QLabel& result, const QString& text) {
+void showResult(QLabel& result, const QString& caption, const QString& text) {
     result.setText(text);
-    result.setAccessibleName(resultName(result.property(CaptionProperty).toString(), text));
+    result.setAccessibleName(resultName(caption, text));
 }
 
 } // namespace pellix

@@ -11,11 +11,11 @@ namespace pellix {
 // the label writes as the decimal separator alone; the caption alone while the label is blank.
 [[nodiscard]] QString resultName(const QString& caption, const QString& shown);
 
-// Gives a result label its row caption, read before its value from now on.
+// Gives a result label its name while it shows nothing: its row caption.
 void nameResult(QLabel& result, const QString& caption);
 
-// Shows a value in a result label that nameResult() named, and renames it to match; a screen
+// Shows a value in a result label and renames it to match, its row caption first; a screen
 // reader following the label hears the change.
-void showResult(QLabel& result, const QString& text);
+void showResult(QLabel& result, const QString& caption, const QString& text);
 
 } // namespace pellix

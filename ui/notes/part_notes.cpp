@@ -138,12 +138,6 @@ QString partNote(const PartOnLabel& part, const QLocale& locale) {
 
 } // namespace
 
-QLocale notesLocale() {
-    QLocale locale;
-    locale.setNumberOptions(QLocale::OmitGroupSeparator);
-    return locale;
-}
-
 QString labelNote(const crossover::LiveDesign& design, crossover::SectionId id, std::size_t slot,
                   const QLocale& locale, const EchoFigures& figures) {
     const auto part = partWithValue(design, id, slot, locale);

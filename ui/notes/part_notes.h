@@ -25,8 +25,4 @@ namespace pellix {
 [[nodiscard]] QString partToolTip(const crossover::LiveDesign& design, const QString& part,
                                   const QLocale& locale, const EchoFigures& figures);
 
-// The locale the notes and the parts list write their numbers in: the labels' separator, and
-// no grouping of thousands, as on the labels.
-[[nodiscard]] QLocale notesLocale();
-
 } // namespace pellix
