@@ -4,11 +4,11 @@
 #include "calc/csv.h"
 #include "design_model.h"
 #include "figure_text.h"
+#include "whole_file.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QMimeData>
-#include <QSaveFile>
 
 namespace pellix {
 namespace {
@@ -88,19 +88,8 @@ void copyPartsList(const DesignModel& model) {
 
 bool saveCsv(const QString& path, const DesignModel& model, QString& error) {
     const std::string csv = crossover::billOfMaterialsCsv(billOf(model));
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) {
-        error = file.errorString();
-        return false;
-    }
-    if (file.write(csv.data(), static_cast<qint64>(csv.size())) !=
-            static_cast<qint64>(csv.size()) ||
-        !file.commit()) {
-        error = file.errorString();
-        file.cancelWriting();
-        return false;
-    }
-    return true;
+    return writeWholeFile(path, QByteArrayView(csv.data(), static_cast<qsizetype>(csv.size())),
+                          error);
 }
 
 } // namespace pellix

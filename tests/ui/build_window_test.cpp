@@ -14,12 +14,50 @@
 #include <QMenu>
 #include <QMimeData>
 #include <QPointer>
+#include <QProcess>
 #include <QRadioButton>
 #include <QRegularExpression>
 #include <QSpinBox>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <memory>
+#include <unistd.h>
+
+// A small file system of its own, mounted in a temporary folder for as long as it lives; root
+// only. fill() writes a file until nothing more fits.
+class SmallDisk {
+  public:
+    SmallDisk() {
+        mounted = ::geteuid() == 0 && folder.isValid() &&
+                  QProcess::execute(QStringLiteral("mount"),
+                                    {QStringLiteral("-t"), QStringLiteral("tmpfs"),
+                                     QStringLiteral("-o"), QStringLiteral("size=64k"),
+                                     QStringLiteral("tmpfs"), folder.path()}) == 0;
+    }
+    ~SmallDisk() {
+        if (mounted) {
+            QProcess::execute(QStringLiteral("umount"), {folder.path()});
+        }
+    }
+    SmallDisk(const SmallDisk&) = delete;
+    SmallDisk& operator=(const SmallDisk&) = delete;
+
+    [[nodiscard]] bool isMounted() const { return mounted; }
+    [[nodiscard]] QString filePath(const QString& name) const { return folder.filePath(name); }
+    void fill() const {
+        QFile filler(filePath(QStringLiteral("filler")));
+        if (!filler.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
+            return;
+        }
+        const QByteArray block(1024, 'x');
+        while (filler.write(block) > 0) {
+        }
+    }
+
+  private:
+    QTemporaryDir folder;
+    bool mounted = false;
+};
 
 class BuildWindowTest : public QObject {
     Q_OBJECT
@@ -316,6 +354,47 @@ class BuildWindowTest : public QObject {
             QStringLiteral("Qty,Value,Unit,Part,Tolerance,Series,References,Note\r\n")));
         QVERIFY(csv.contains(
             QStringLiteral("4,3.74,k\u03a9,resistor,1 %,E96,\"Ra1, Rc1\",metal film\r\n")));
+    }
+
+    // On a full disk, saving over a file leaves it as it was and a new file is not made; either
+    // way the user is told which file and why.
+    void aFullDiskKeepsTheOldFile_data() {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QByteArray>("before"); // empty: no such file
+        QTest::newRow("over an old file") << "old.csv" << QByteArray("Qty,Value\r\n2,150\r\n");
+        QTest::newRow("a new file") << "new.csv" << QByteArray();
+    }
+    void aFullDiskKeepsTheOldFile() {
+        QFETCH(QString, name);
+        QFETCH(QByteArray, before);
+        SmallDisk disk;
+        if (!disk.isMounted()) {
+            QSKIP("mounting a small file system takes root");
+        }
+        const QString path = disk.filePath(name);
+        if (!before.isEmpty()) {
+            QFile old(path);
+            QVERIFY(old.open(QIODevice::WriteOnly));
+            QCOMPARE(old.write(before), before.size());
+        }
+        disk.fill();
+        typeRealisticDesign();
+        auto* build = openBuild();
+        QString reported;
+        build->parts().setFileDialogs(
+            [&path](QWidget*) { return path; },
+            [&reported](QWidget*, const QString& message) { reported = message; });
+        build->parts().saveAsCsv();
+        QVERIFY2(reported.contains(path), qPrintable(reported));
+        QVERIFY2(reported.contains(QStringLiteral("No space left on device")),
+                 qPrintable(reported));
+        QFile after(path);
+        if (before.isEmpty()) {
+            QVERIFY(!after.exists());
+        } else {
+            QVERIFY(after.open(QIODevice::ReadOnly));
+            QCOMPARE(after.readAll(), before);
+        }
     }
 };
 
