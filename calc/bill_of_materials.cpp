@@ -187,6 +187,14 @@ std::string unlistedSectionLine(SectionId section) {
     return line;
 }
 
+std::string missingResultsLine(const FilterDesign& design, SectionId section) {
+    std::string line(sectionOf(section).name);
+    line += design.typedComponent(section)
+                ? " has no results: type its frequency again to list its parts."
+                : " has no results: type its component and its frequency to list its parts.";
+    return line;
+}
+
 std::array<std::string, BomColumnCount> bomCells(const BomRow& row,
                                                  std::string_view decimalSeparator) {
     std::array<std::string, BomColumnCount> cells;

@@ -78,12 +78,25 @@ bool hasPartsList(const DesignModel& model) {
     return false;
 }
 
-void copyPartsList(const DesignModel& model) {
+QString incompleteListMessage(const DesignModel& model) {
+    const auto design = model.design().filter();
+    QStringList lines;
+    for (const auto section : billOf(model).unlisted) {
+        lines << QString::fromStdString(crossover::missingResultsLine(design, section));
+    }
+    return lines.join(QLatin1Char('\n'));
+}
+
+QString copyPartsList(const DesignModel& model) {
+    if (QString refusal = incompleteListMessage(model); !refusal.isEmpty()) {
+        return refusal;
+    }
     const auto table = clipboardTable(partsTable(model, figuresLocale()).rows, true);
     auto* mime = new QMimeData;
     mime->setText(table.text);
     mime->setHtml(table.html);
     QGuiApplication::clipboard()->setMimeData(mime);
+    return {};
 }
 
 bool saveCsv(const QString& path, const DesignModel& model, QString& error) {

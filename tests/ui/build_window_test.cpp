@@ -248,15 +248,18 @@ class BuildWindowTest : public QObject {
         auto* build = openBuild();
         const auto checks = [build] { return build->response().checks().split(QLatin1Char('\n')); };
         QVERIFY(build->response().summary().isEmpty());
-        QVERIFY(checks().contains(QStringLiteral("HighPass has no results.")));
+        const QString nothingTyped =
+            QStringLiteral(" has no results: type its component and its frequency to list its "
+                           "parts.");
+        QVERIFY(checks().contains(QStringLiteral("HighPass") + nothingTyped));
         type("Texte1", QStringLiteral("10"));
         type("Texte5", QStringLiteral("3000"));
         type("Texte3", QStringLiteral("10"));
         type("Texte6", QStringLiteral("2000"));
         QTRY_VERIFY(checks().contains(QStringLiteral(
             "HighPass and Mid-LowPass cross at different frequencies (3000 Hz and 2000 Hz).")));
-        QVERIFY(!checks().contains(QStringLiteral("HighPass has no results.")));
-        QVERIFY(checks().contains(QStringLiteral("LowPass has no results.")));
+        QVERIFY(!checks().contains(QStringLiteral("HighPass") + nothingTyped));
+        QVERIFY(checks().contains(QStringLiteral("LowPass") + nothingTyped));
     }
 
     void copiesTheResponseData() {
@@ -323,6 +326,31 @@ class BuildWindowTest : public QObject {
         QTest::keyClick(view, Qt::Key_C, Qt::ControlModifier);
         QCOMPARE(QApplication::clipboard()->text(),
                  QStringLiteral("2\t150\t\u03a9\tresistor\t1 %\tE96\tRs\tmetal film\n"));
+    }
+
+    // A section without results would be missing from the file: nothing is asked or written,
+    // and the message, like the section's check line, says what to do.
+    void anIncompleteListIsNotSaved() {
+        typeRealisticDesign();
+        type("Texte1", QStringLiteral("6.8"));
+        auto* build = openBuild();
+        bool asked = false;
+        QString reported;
+        build->parts().setFileDialogs(
+            [&asked](QWidget*) {
+                asked = true;
+                return QString();
+            },
+            [&reported](QWidget*, const QString& message) { reported = message; });
+        build->parts().saveAsCsv();
+        const QString line =
+            QStringLiteral("HighPass has no results: type its frequency again to list its parts.");
+        QVERIFY(!asked);
+        QCOMPARE(reported, line);
+        QVERIFY(build->response().checks().split(QLatin1Char('\n')).contains(line));
+        // The Parts tab still lists what it can, and says what it leaves out.
+        QCOMPARE(build->parts().tableModel().table().unlisted,
+                 QStringList{QStringLiteral("HighPass has no results; its parts are not listed.")});
     }
 
     void aFailedSaveLeavesNothingBehind() {

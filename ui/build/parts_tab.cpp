@@ -149,6 +149,10 @@ void PartsTab::copySelectedRows() const {
 }
 
 void PartsTab::saveAsCsv() {
+    if (const QString refusal = incompleteListMessage(model); !refusal.isEmpty()) {
+        reportFailure(this, refusal);
+        return;
+    }
     const QString path = askPath(this);
     if (path.isEmpty()) {
         return;
