@@ -6,6 +6,7 @@
 #include "calc/netlist.h"
 #include "design_model.h"
 #include "figure_text.h"
+#include "screen_fit.h"
 
 #include <QButtonGroup>
 #include <QClipboard>
@@ -13,6 +14,7 @@
 #include <QHBoxLayout>
 #include <QMenu>
 #include <QRadioButton>
+#include <QShowEvent>
 #include <QTabWidget>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -88,6 +90,13 @@ QMenu& BuildWindow::plotMenu() {
         menu->addAction(QStringLiteral("Copy parts list"), this, actions.copyPartsList);
     }
     return *menu;
+}
+
+void BuildWindow::showEvent(QShowEvent* event) {
+    if (!event->spontaneous()) {
+        fitOnScreen(*this);
+    }
+    QWidget::showEvent(event);
 }
 
 // Changes come a keystroke at a time; the window recomputes once per turn of the event loop, after
