@@ -702,7 +702,10 @@ std::optional<ToleranceBand> toleranceBand(const FilterParts& parts, PartsChoice
 
     // The buffer's gain is the same in every build: it shifts the percentiles' levels.
     const Rational buffer = bufferRational(parts.buffer);
-    ToleranceBand band{std::vector<double>(grid.size()), std::vector<double>(grid.size())};
+    ToleranceBand band{
+        std::vector<double>(grid.size()), std::vector<double>(grid.size()),
+        std::vector<double>(ToleranceBuilds, std::numeric_limits<double>::infinity()),
+        std::vector<double>(ToleranceBuilds, -std::numeric_limits<double>::infinity())};
     std::vector<double> sorted;
     for (std::size_t k = 0; k < computed.size(); ++k) {
         const std::size_t p = computed[k];
@@ -710,6 +713,13 @@ std::optional<ToleranceBand> toleranceBand(const FilterParts& parts, PartsChoice
         const auto atPoint = std::span(powers).subspan(k * ToleranceBuilds, ToleranceBuilds);
         band.lowDb[p] = bufferDb + percentileDb(atPoint, BandLowPercentile, sorted);
         band.highDb[p] = bufferDb + percentileDb(atPoint, BandHighPercentile, sorted);
+        if (grid[p] >= AudibleLowest && grid[p] <= AudibleHighest) {
+            for (std::size_t b = 0; b < ToleranceBuilds; ++b) {
+                const double level = bufferDb + powerDb(atPoint[b]);
+                band.buildLowestDb[b] = std::min(band.buildLowestDb[b], level);
+                band.buildHighestDb[b] = std::max(band.buildHighestDb[b], level);
+            }
+        }
     }
     for (std::size_t k = 0; k + 1 < computed.size(); ++k) {
         const std::size_t from = computed[k];
@@ -754,25 +764,26 @@ std::optional<LevelExtremes> pairExtremes(const FilterParts& parts, SectionId se
     });
 }
 
+namespace {
+
+// The value at a percentile of a set of levels, between the two nearest ranks.
+double percentileOf(std::vector<double> levels, double percentile) {
+    std::sort(levels.begin(), levels.end());
+    const double rank = percentile / PercentPerUnit * static_cast<double>(levels.size() - 1);
+    const auto below = static_cast<std::size_t>(rank);
+    const std::size_t above = std::min(below + 1, levels.size() - 1);
+    return levels[below] + (rank - static_cast<double>(below)) * (levels[above] - levels[below]);
+}
+
+} // namespace
+
 LevelExtremes bandExtremes(const ToleranceBand& band) {
-    const auto grid = responseGrid();
-    LevelExtremes extremes{
-        -std::numeric_limits<double>::infinity(), std::numeric_limits<double>::quiet_NaN(),
-        std::numeric_limits<double>::infinity(), std::numeric_limits<double>::quiet_NaN()};
-    for (std::size_t p = 0; p < grid.size() && p < band.lowDb.size(); ++p) {
-        if (grid[p] < AudibleLowest || grid[p] > AudibleHighest) {
-            continue;
-        }
-        if (band.highDb[p] > extremes.largestDb) {
-            extremes.largestDb = band.highDb[p];
-            extremes.largestFrequency = grid[p];
-        }
-        if (band.lowDb[p] < extremes.smallestDb) {
-            extremes.smallestDb = band.lowDb[p];
-            extremes.smallestFrequency = grid[p];
-        }
+    constexpr double Unknown = std::numeric_limits<double>::quiet_NaN();
+    if (band.buildLowestDb.empty() || band.buildHighestDb.empty()) {
+        return {Unknown, Unknown, Unknown, Unknown};
     }
-    return extremes;
+    return {percentileOf(band.buildHighestDb, BandHighPercentile), Unknown,
+            percentileOf(band.buildLowestDb, BandLowPercentile), Unknown};
 }
 
 std::optional<SectionFigures> sectionFigures(const SectionParts& parts, const BufferParts& buffer) {

@@ -99,6 +99,10 @@ inline constexpr double BandHighPercentile = 99.0;
 struct ToleranceBand {
     std::vector<double> lowDb;  // the sum's level at the low percentile, per grid point
     std::vector<double> highDb; // and at the high one
+    // Each build's lowest and highest level from 20 Hz to 20 kHz (at the points the band is
+    // computed at), a value per build.
+    std::vector<double> buildLowestDb;
+    std::vector<double> buildHighestDb;
 };
 
 // The sum's level over ToleranceBuilds builds of the filter: in each, every part of every cell is
@@ -129,8 +133,10 @@ struct LevelExtremes {
 [[nodiscard]] std::optional<LevelExtremes> pairExtremes(const FilterParts& parts,
                                                         SectionId section);
 
-// The band's lowest low-percentile level and highest high-percentile level at the grid's points
-// from 20 Hz to 20 kHz.
+// The levels that the builds' whole sums from 20 Hz to 20 kHz keep within, but for the share
+// outside the percentiles: the low percentile of each build's lowest level and the high
+// percentile of each build's highest. A build that dips at one frequency and peaks at another
+// counts once. The frequencies are NaN: each build has its own.
 [[nodiscard]] LevelExtremes bandExtremes(const ToleranceBand& band);
 
 // ---- One section as built ----

@@ -213,7 +213,7 @@ class BuildWindowTest : public QObject {
         QTest::newRow("fine") << "fine"
                               << "Sum with fine parts: 0.00 dB at 20.0 Hz, -0.51 dB at 2.65 kHz "
                                  "(20 Hz to 20 kHz); 98 % of builds within "
-                              << -1.02 << 0.08;
+                              << -1.04 << 0.07;
         QTest::newRow("coarse") << "coarse"
                                 << "Sum with coarse parts: +0.10 dB at 134 Hz, -0.58 dB at "
                                    "3.75 kHz (20 Hz to 20 kHz); 98 % of builds within "

@@ -18,9 +18,6 @@ using crossover::Way;
 constexpr std::array WayNames{"High", "Mid", "Low", "Sum"};
 static_assert(WayNames.size() == crossover::WayCount);
 
-// The share of builds the band holds, as the summary and the legend say it.
-constexpr double BandShare = (crossover::BandHighPercentile - crossover::BandLowPercentile) / 100.0;
-
 // Decimals in the copied response data.
 constexpr int FrequencyDecimals = 2;
 constexpr int LevelDecimals = 3;
@@ -77,7 +74,7 @@ ResponseFigures responseFigures(const crossover::FilterDesign& design,
     if (figures.band) {
         plot.bandLow = figures.band->lowDb;
         plot.bandHigh = figures.band->highDb;
-        plot.bandCoverage = BandShare;
+        plot.bandPercentiles = {crossover::BandLowPercentile, crossover::BandHighPercentile};
     }
     plot.groupDelay = figures.chosen.sumGroupDelay;
     for (const auto& section : chosenParts.sections) {
