@@ -28,12 +28,6 @@ namespace {
 // How long after its first paint the window hands the application's icon every size.
 constexpr std::chrono::milliseconds EveryIconSizeDelay{500};
 
-// The keys that open a context menu from the keyboard.
-bool opensMenu(const QKeyEvent& key) {
-    return (key.key() == Qt::Key_Menu && key.modifiers() == Qt::NoModifier) ||
-           (key.key() == Qt::Key_F10 && key.modifiers() == Qt::ShiftModifier);
-}
-
 void showRefusal(QWidget* parent, const QString& message) {
     QMessageBox::warning(parent, QStringLiteral("Copy parts list"), message);
 }

@@ -182,6 +182,30 @@ class BuildWindowTest : public QObject {
         QVERIFY(window->buildWindow() != nullptr);
     }
 
+    // Shift+F10 opens the focused plot's menu as the Menu key does; Tab leaves the Parts table
+    // rather than walking it cell by cell.
+    void keysOnThePlotAndTheTable() {
+        typeRealisticDesign();
+        auto* build = openBuild();
+        auto* plot = build->response().plot();
+        for (const auto& [key, modifiers] :
+             {std::pair{Qt::Key_Menu, Qt::KeyboardModifiers()},
+              std::pair{Qt::Key_F10, Qt::KeyboardModifiers(Qt::ShiftModifier)}}) {
+            build->plotMenu().hide();
+            plot->setFocus();
+            QTest::keyClick(plot, key, modifiers);
+            QTRY_VERIFY(build->plotMenu().isVisible());
+        }
+        build->plotMenu().hide();
+
+        build->tabs().setCurrentIndex(1);
+        auto* view = build->parts().view();
+        view->setFocus();
+        QVERIFY(view->hasFocus());
+        QTest::keyClick(view, Qt::Key_Tab);
+        QVERIFY(!view->hasFocus());
+    }
+
     void closeKeysCloseIt_data() {
         QTest::addColumn<int>("key");
         QTest::addColumn<Qt::KeyboardModifiers>("modifiers");
