@@ -62,6 +62,21 @@ ChannelPart fixedPart(std::string_view name, PartRole role, PartKind kind, doubl
             tolerancePercent(series)};
 }
 
+// A part of the buffer, which nobody types: bought from the choice's series when that holds its
+// value, else from the next finer series that does, at that series' tolerance.
+ChannelPart bufferPart(const BufferPart& part, PartsChoice choice) {
+    ChannelPart bought = fixedPart(part.name, PartRole::Buffer, part.kind, part.value, 1, choice);
+    const Series chosen = choiceSeries(part.kind, choice);
+    const auto finer =
+        std::find_if(std::find(AllSeries.begin(), AllSeries.end(), chosen), AllSeries.end(),
+                     [&part](Series series) { return isStandardValue(part.value, series); });
+    if (finer != AllSeries.end()) {
+        bought.series = *finer;
+        bought.tolerancePercent = tolerancePercent(*finer);
+    }
+    return bought;
+}
+
 bool sameValue(double a, double b) {
     return std::abs(a - b) <= SameValueRelative * std::max(std::abs(a), std::abs(b));
 }
@@ -124,7 +139,7 @@ std::vector<ChannelPart> channelParts(const FilterDesign& design, PartsChoice ch
         }
     }
     for (const auto& part : BufferPartsTable) {
-        parts.push_back(fixedPart(part.name, PartRole::Buffer, part.kind, part.value, 1, choice));
+        parts.push_back(bufferPart(part, choice));
     }
     return parts;
 }
@@ -183,6 +198,14 @@ BillOfMaterials billOfMaterials(const FilterDesign& design, PartsChoice choice, 
 std::string unlistedSectionLine(SectionId section) {
     std::string line(sectionOf(section).name);
     line += " has no results; its parts are not listed.";
+    return line;
+}
+
+std::string missingResultsLine(const FilterDesign& design, SectionId section) {
+    std::string line(sectionOf(section).name);
+    line += design.typedComponent(section)
+                ? " has no results: type its frequency again to list its parts."
+                : " has no results: type its component and its frequency to list its parts.";
     return line;
 }
 

@@ -81,6 +81,10 @@ struct BillOfMaterials {
 // "HighPass has no results; its parts are not listed."
 [[nodiscard]] std::string unlistedSectionLine(SectionId section);
 
+// Why a section has no parts to list and what brings them back: "HighPass has no results: type
+// its frequency again to list its parts." (its component and frequency while it has no component).
+[[nodiscard]] std::string missingResultsLine(const FilterDesign& design, SectionId section);
+
 inline constexpr std::size_t BomColumnCount = 8;
 inline constexpr std::array<std::string_view, BomColumnCount> BomHeaders{
     "Qty", "Value", "Unit", "Part", "Tolerance", "Series", "References", "Note"};

@@ -41,8 +41,19 @@ constexpr std::string_view InputNode = "in";
 constexpr std::string_view BufferInvertingNode = "bufn";
 constexpr std::string_view BufferOutputNode = "buf";
 constexpr std::string_view OpAmpModel = "opamp";
+// The model the op-amp subcircuit calls: the one name to change for a vendor's model.
+constexpr std::string_view IdealOpAmpModel = "ideal";
+// The op-amp's pins, in the order most vendors' five-pin models take them.
+constexpr std::string_view OpAmpPins = "inp inn vcc vee out";
 constexpr std::string_view OpAmpOpenLoopGain = "1e6";
+constexpr std::string_view PositiveSupplyNode = "vcc";
+constexpr std::string_view NegativeSupplyNode = "vee";
+constexpr std::string_view PositiveSupply = "15";
+constexpr std::string_view NegativeSupply = "-15";
 constexpr std::string_view SweepPointsPerDecade = "100";
+// The table ngspice -b prints: each output in dB and the sum's phase (radians), one line per
+// frequency, on one page wide enough for them.
+constexpr std::string_view PrintWidth = ".width out=120";
 
 class NetlistWriter {
   public:
@@ -68,7 +79,8 @@ class NetlistWriter {
     void follower(std::string_view plus, std::string_view output) { opAmp(plus, output, output); }
 
     void opAmp(std::string_view plus, std::string_view minus, std::string_view output) {
-        line({"XU" + std::to_string(++opAmps_), plus, minus, output, OpAmpModel});
+        line({"XU" + std::to_string(++opAmps_), plus, minus, PositiveSupplyNode, NegativeSupplyNode,
+              output, OpAmpModel});
     }
 
   private:
@@ -134,6 +146,8 @@ std::string spiceNetlist(const FilterDesign& design, PartsChoice choice) {
     }
 
     out.line({"Vin", InputNode, Ground, "AC 1"});
+    out.line({"VCC", PositiveSupplyNode, Ground, PositiveSupply});
+    out.line({"VEE", NegativeSupplyNode, Ground, NegativeSupply});
     out.line({"* input buffer, inverting"});
     out.part(InputResistorName, InputNode, BufferInvertingNode, SchematicBuffer.rin);
     out.part(FeedbackResistorName, BufferOutputNode, BufferInvertingNode, SchematicBuffer.rf);
@@ -180,15 +194,27 @@ std::string spiceNetlist(const FilterDesign& design, PartsChoice choice) {
     }
 
     std::string sum = "V=";
+    std::string print = ".print ac";
     for (const WayRow& way : WayTable) {
         sum += (&way == WayTable.data() ? "v(" : "+v(") + std::string(way.node) + ")";
+        print += " vdb(" + std::string(way.node) + ")";
     }
     out.line({"Bsum", SumNode, Ground, sum});
-    out.line({".subckt", OpAmpModel, "inp inn out"});
-    out.line({"E1 out", Ground, "inp inn", OpAmpOpenLoopGain});
+    print += " vdb(" + std::string(SumNode) + ") vp(" + std::string(SumNode) + ")";
+    out.line({"*", std::string(OpAmpModel) + ": pins", std::string(OpAmpPins) + ",",
+              "ideal here. For a vendor's model,"});
+    out.line({"* .include its file and write its subcircuit's name in place of", IdealOpAmpModel,
+              "on the XA line."});
+    out.line({".subckt", OpAmpModel, OpAmpPins});
+    out.line({"XA", OpAmpPins, IdealOpAmpModel});
     out.line({".ends", OpAmpModel});
+    out.line({".subckt", IdealOpAmpModel, OpAmpPins});
+    out.line({"E1 out", Ground, "inp inn", OpAmpOpenLoopGain});
+    out.line({".ends", IdealOpAmpModel});
     out.line({".ac dec", SweepPointsPerDecade, spiceNumber(GridLowestFrequency),
               spiceNumber(GridHighestFrequency)});
+    out.line({PrintWidth});
+    out.line({print});
     out.line({".end"});
     return out.take();
 }

@@ -1,6 +1,7 @@
 // The whole filter as a SPICE netlist a circuit simulator runs as it stands: the input buffer,
 // each section's two cells with the parts of one choice, the three outputs and their sum, one
-// replaceable op-amp model, and an AC sweep over the audio band.
+// replaceable op-amp model with its supplies, and an AC sweep over the audio band whose table
+// `ngspice -b` prints.
 #pragma once
 
 #include "calc/circuit.h"

@@ -86,25 +86,28 @@ std::optional<LevelExtremes> pairExtremes(const FilterParts& parts, SectionId se
     });
 }
 
+namespace {
+
+constexpr double PercentPerUnit = 100.0;
+
+// The value at a percentile of a set of levels, between the two nearest ranks.
+double percentileOf(std::vector<double> levels, double percentile) {
+    std::sort(levels.begin(), levels.end());
+    const double rank = percentile / PercentPerUnit * static_cast<double>(levels.size() - 1);
+    const auto below = static_cast<std::size_t>(rank);
+    const std::size_t above = std::min(below + 1, levels.size() - 1);
+    return levels[below] + (rank - static_cast<double>(below)) * (levels[above] - levels[below]);
+}
+
+} // namespace
+
 LevelExtremes bandExtremes(const ToleranceBand& band) {
-    const auto grid = responseGrid();
-    LevelExtremes extremes{
-        -std::numeric_limits<double>::infinity(), std::numeric_limits<double>::quiet_NaN(),
-        std::numeric_limits<double>::infinity(), std::numeric_limits<double>::quiet_NaN()};
-    for (std::size_t p = 0; p < grid.size() && p < band.lowDb.size(); ++p) {
-        if (grid[p] < AudibleLowest || grid[p] > AudibleHighest) {
-            continue;
-        }
-        if (band.highDb[p] > extremes.largestDb) {
-            extremes.largestDb = band.highDb[p];
-            extremes.largestFrequency = grid[p];
-        }
-        if (band.lowDb[p] < extremes.smallestDb) {
-            extremes.smallestDb = band.lowDb[p];
-            extremes.smallestFrequency = grid[p];
-        }
+    constexpr double Unknown = std::numeric_limits<double>::quiet_NaN();
+    if (band.buildLowestDb.empty() || band.buildHighestDb.empty()) {
+        return {Unknown, Unknown, Unknown, Unknown};
     }
-    return extremes;
+    return {percentileOf(band.buildHighestDb, BandHighPercentile), Unknown,
+            percentileOf(band.buildLowestDb, BandLowPercentile), Unknown};
 }
 
 } // namespace crossover

@@ -29,8 +29,10 @@ struct LevelExtremes {
 [[nodiscard]] std::optional<LevelExtremes> pairExtremes(const FilterParts& parts,
                                                         SectionId section);
 
-// The band's lowest low-percentile level and highest high-percentile level at the grid's points
-// from 20 Hz to 20 kHz.
+// The levels that the builds' whole sums from 20 Hz to 20 kHz keep within, but for the share
+// outside the percentiles: the low percentile of each build's lowest level and the high
+// percentile of each build's highest. A build that dips at one frequency and peaks at another
+// counts once. The frequencies are NaN: each build has its own.
 [[nodiscard]] LevelExtremes bandExtremes(const ToleranceBand& band);
 
 } // namespace crossover

@@ -1,11 +1,13 @@
 #include "calc/response/tolerance_band.h"
 
 #include "calc/response/curves.h"
+#include "calc/response/extremes.h"
 #include "calc/response/network.h"
 
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <limits>
 #include <random>
 #include <span>
 
@@ -179,7 +181,10 @@ std::optional<ToleranceBand> toleranceBand(const FilterParts& parts, PartsChoice
 
     // The buffer's gain is the same in every build: it shifts the percentiles' levels.
     const Rational buffer = network::bufferRational(parts.buffer);
-    ToleranceBand band{std::vector<double>(grid.size()), std::vector<double>(grid.size())};
+    ToleranceBand band{
+        std::vector<double>(grid.size()), std::vector<double>(grid.size()),
+        std::vector<double>(ToleranceBuilds, std::numeric_limits<double>::infinity()),
+        std::vector<double>(ToleranceBuilds, -std::numeric_limits<double>::infinity())};
     std::vector<double> sorted;
     for (std::size_t k = 0; k < computed.size(); ++k) {
         const std::size_t p = computed[k];
@@ -187,6 +192,13 @@ std::optional<ToleranceBand> toleranceBand(const FilterParts& parts, PartsChoice
         const auto atPoint = std::span(powers).subspan(k * ToleranceBuilds, ToleranceBuilds);
         band.lowDb[p] = bufferDb + percentileDb(atPoint, BandLowPercentile, sorted);
         band.highDb[p] = bufferDb + percentileDb(atPoint, BandHighPercentile, sorted);
+        if (grid[p] >= AudibleLowest && grid[p] <= AudibleHighest) {
+            for (std::size_t b = 0; b < ToleranceBuilds; ++b) {
+                const double level = bufferDb + sdomain::powerDb(atPoint[b]);
+                band.buildLowestDb[b] = std::min(band.buildLowestDb[b], level);
+                band.buildHighestDb[b] = std::max(band.buildHighestDb[b], level);
+            }
+        }
     }
     for (std::size_t k = 0; k + 1 < computed.size(); ++k) {
         const std::size_t from = computed[k];

@@ -25,6 +25,10 @@ inline constexpr double BandHighPercentile = 99.0;
 struct ToleranceBand {
     std::vector<double> lowDb;  // the sum's level at the low percentile, per grid point
     std::vector<double> highDb; // and at the high one
+    // Each build's lowest and highest level from 20 Hz to 20 kHz (at the points the band is
+    // computed at), a value per build.
+    std::vector<double> buildLowestDb;
+    std::vector<double> buildHighestDb;
 };
 
 // The sum's level over ToleranceBuilds builds of the filter: in each, every part of every cell is

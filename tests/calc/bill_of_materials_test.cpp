@@ -76,12 +76,11 @@ TEST(BillOfMaterials, CommaSeparatorReachesNumbersOnly) {
 }
 
 // Coarse parts: E24 resistors at 5 %, E12 capacitors at 10 %; 3 pF is no E12 value, so the
-// buffer's Cf is bought as typed at the series' tolerance.
+// buffer's Cf, which nobody types, comes from the next finer series that holds it: E24 at 5 %.
 TEST(BillOfMaterials, CoarseBuysTheBufferFromTheCoarseSeries) {
     const auto bom = crossover::billOfMaterials(pellix_test::filterDesign(RealisticTexts),
                                                 PartsChoice::Coarse, 1);
-    EXPECT_EQ(rowWith(bom, "Cf"),
-              (Cells{"1", "3", "pF", "capacitor", "10 %", "as typed", "Cf", "C0G"}));
+    EXPECT_EQ(rowWith(bom, "Cf"), (Cells{"1", "3", "pF", "capacitor", "5 %", "E24", "Cf", "C0G"}));
     EXPECT_EQ(rowWith(bom, "Rs"),
               (Cells{"1", "150", "Ω", "resistor", "5 %", "E24", "Rs", "metal film"}));
     EXPECT_EQ(rowWith(bom, "C2"),

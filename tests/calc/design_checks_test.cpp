@@ -45,6 +45,10 @@ TEST_P(DesignChecksTest, SaysWhatApplies) {
 const std::string CapacitorTooSmall = "is below 100 pF: an op-amp's input capacitance is a few pF.";
 const std::string ResistorTooLarge = "is above 1 MΩ: noise and bias current grow with it.";
 const std::string ResistorTooSmall = "is below 1 kΩ: it loads the op-amp's output.";
+const std::string FrequencyToRetype =
+    " has no results: type its frequency again to list its parts.";
+const std::string NothingTyped =
+    " has no results: type its component and its frequency to list its parts.";
 
 INSTANTIATE_TEST_SUITE_P(
     Frequencies, DesignChecksTest,
@@ -65,11 +69,11 @@ INSTANTIATE_TEST_SUITE_P(
         // Without results there is no frequency to compare.
         ChecksCase{"PartnerWithoutResults",
                    with(with(Quiet, HighPass, {"10", "2000"}), MidLowPass, {"10", ""}),
-                   {"Mid-LowPass has no results."}},
+                   {"Mid-LowPass" + FrequencyToRetype}},
         ChecksCase{"EverySectionWithoutResults",
                    {{{"", ""}, {"", ""}, {"", ""}, {"", ""}}},
-                   {"HighPass has no results.", "Mid-LowPass has no results.",
-                    "Mid-HighPass has no results.", "LowPass has no results."}}),
+                   {"HighPass" + NothingTyped, "Mid-LowPass" + NothingTyped,
+                    "Mid-HighPass" + NothingTyped, "LowPass" + NothingTyped}}),
     [](const auto& test) { return test.param.name; });
 
 // The advised range includes both ends; the value is written as typed, in the box's unit.
@@ -92,10 +96,10 @@ INSTANTIATE_TEST_SUITE_P(
                    with(Quiet, LowPass, {"10.01", "300"}),
                    {"R2 = 10.01 kΩ is outside the advised 4.7 to 10 kΩ."}},
         // Still said while the section has no results.
-        ChecksCase{
-            "WithoutResults",
-            with(Quiet, MidHighPass, {"47", ""}),
-            {"Mid-HighPass has no results.", "C2 = 47 nF is outside the advised 4.7 to 10 nF."}}),
+        ChecksCase{"WithoutResults",
+                   with(Quiet, MidHighPass, {"47", ""}),
+                   {"Mid-HighPass" + FrequencyToRetype,
+                    "C2 = 47 nF is outside the advised 4.7 to 10 nF."}}),
     [](const auto& test) { return test.param.name; });
 
 // Beyond a limit strictly: a part on it is not; the typed component is named once.
@@ -141,7 +145,7 @@ INSTANTIATE_TEST_SUITE_P(
         // A typed component is checked while its section has no results.
         ChecksCase{"TypedWithoutResults",
                    with(Quiet, MidLowPass, {"4700", ""}),
-                   {"Mid-LowPass has no results.",
+                   {"Mid-LowPass" + FrequencyToRetype,
                     "R1 = 4700 kΩ is outside the advised 4.7 to 10 kΩ.",
                     "R1 = 4.7 MΩ " + ResistorTooLarge}}),
     [](const auto& test) { return test.param.name; });

@@ -75,10 +75,19 @@ TEST(SpiceNetlist, NamesEveryPartAsTheSchematicDoes) {
     const std::string netlist = crossover::spiceNetlist(design, PartsChoice::Coarse);
     EXPECT_TRUE(
         netlist.starts_with("* Pellix: three-way Linkwitz-Riley crossover, coarse parts\n"));
-    EXPECT_TRUE(netlist.ends_with("\n.ac dec 100 10 40k\n.end\n"));
+    EXPECT_TRUE(
+        netlist.ends_with("\n.ac dec 100 10 40k\n.width out=120\n"
+                          ".print ac vdb(high) vdb(mid) vdb(low) vdb(sum) vp(sum)\n.end\n"));
     EXPECT_EQ(netlist.find(".control"), std::string::npos);
+    // Every op-amp has its supplies, and a vendor's model takes the place of one name.
+    EXPECT_NE(netlist.find("\nVCC vcc 0 15\nVEE vee 0 -15\n"), std::string::npos) << netlist;
+    EXPECT_NE(netlist.find("\nXU1 0 bufn vcc vee buf opamp\n"), std::string::npos) << netlist;
+    EXPECT_NE(netlist.find("\n.subckt opamp inp inn vcc vee out\nXA inp inn vcc vee out ideal\n"),
+              std::string::npos)
+        << netlist;
 
-    std::multiset<std::string> expected{"Vin", "Rin", "Rf", "Cf", "Rs", "Bsum", "E1"};
+    std::multiset<std::string> expected{"Vin", "VCC", "VEE",  "Rin", "Rf",
+                                        "Cf",  "Rs",  "Bsum", "XA",  "E1"};
     for (const auto& section : crossover::SectionTable) {
         for (int place = 1; place <= 4; ++place) {
             expected.insert(std::string(section.componentPart) + "_" + std::to_string(place));
@@ -155,8 +164,9 @@ void readRawFile(const std::string& raw, Simulation& simulation) {
     }
 }
 
-// Runs the netlist as a user would, `ngspice -b -r out.raw design.cir`, in a folder of its own.
-Simulation simulate(const std::string& netlist) {
+// Runs the netlist as a user would, `ngspice -b -r out.raw design.cir` (or, without a raw file,
+// `ngspice -b design.cir`), in a folder of its own.
+Simulation simulate(const std::string& netlist, bool rawFile = true) {
     const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
     std::string folderName = std::string("pellix-netlist-") + test->test_suite_name() + "-" +
                              test->name() + "-" + std::to_string(::getpid());
@@ -166,7 +176,8 @@ Simulation simulate(const std::string& netlist) {
     std::ofstream(folder / "design.cir") << netlist;
 
     const std::string command = "cd '" + folder.string() + "' && SPICE_ASCIIRAWFILE=1 '" +
-                                PELLIX_NGSPICE + "' -b -r out.raw design.cir > ngspice.log 2>&1";
+                                PELLIX_NGSPICE + "' -b " + (rawFile ? "-r out.raw " : "") +
+                                "design.cir > ngspice.log 2>&1";
     Simulation simulation;
     const int status = std::system(command.c_str());
     simulation.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
@@ -241,6 +252,27 @@ TEST_P(NgspiceTest, RealisticDesignRunsAndMatchesTheProgramsResponse) {
     EXPECT_DOUBLE_EQ(simulation.frequencies.front(), 10.0);
     EXPECT_NEAR(simulation.frequencies.back(), 40e3, 1e-6);
     expectSameAsTheProgram(design, GetParam(), simulation);
+}
+
+// As it stands, without a raw file, ngspice prints the table of the four outputs and the sum's
+// phase, a line per point of the sweep, and ends well.
+TEST_P(NgspiceTest, PrintsTheTableAsItStands) {
+    const auto design = pellix_test::filterDesign(RealisticTexts);
+    const auto simulation = simulate(crossover::spiceNetlist(design, GetParam()), false);
+    ASSERT_EQ(simulation.exitCode, 0) << simulation.log;
+    EXPECT_NE(simulation.log.find("\nIndex   frequency       vdb(high)       vdb(mid)        "
+                                  "vdb(low)        vdb(sum)        vp(sum)"),
+              std::string::npos)
+        << simulation.log;
+    constexpr int SweepPoints = 361; // 100 a decade from 10 Hz to 40 kHz
+    std::istringstream lines(simulation.log);
+    std::string line;
+    int rows = 0;
+    while (std::getline(lines, line)) {
+        rows +=
+            std::count(line.begin(), line.end(), '\t') == 7 && std::isdigit(line.front()) ? 1 : 0;
+    }
+    EXPECT_EQ(rows, SweepPoints) << simulation.log;
 }
 
 INSTANTIATE_TEST_SUITE_P(Choices, NgspiceTest,

@@ -391,15 +391,18 @@ TEST_P(ToleranceBandTest, SpreadsAroundTheChosenParts) {
         EXPECT_GE(band->highDb[i], sum[i]) << crossover::responseGrid()[i] << " Hz";
     }
 
+    // 98 % of the builds keep their whole sum from 20 Hz to 20 kHz within these: the 1st
+    // percentile of each build's lowest level and the 99th of each build's highest. A Monte
+    // Carlo figure, checked against an independent simulation of a thousand builds to within
+    // the spread between two such draws.
     const auto extremes = crossover::bandExtremes(*band);
-    EXPECT_NEAR(extremes.smallestDb, c.lowestDb, 0.1);
-    EXPECT_NEAR(extremes.largestDb, c.highestDb, 0.1);
-    EXPECT_GE(extremes.smallestFrequency, crossover::AudibleLowest);
-    EXPECT_LE(extremes.largestFrequency, crossover::AudibleHighest);
+    constexpr double MonteCarloDb = 0.05;
+    EXPECT_NEAR(extremes.smallestDb, c.lowestDb, MonteCarloDb);
+    EXPECT_NEAR(extremes.largestDb, c.highestDb, MonteCarloDb);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, ToleranceBandTest,
-                         ::testing::Values(BandCase{"Fine", PartsChoice::Fine, -1.02, 0.08},
+                         ::testing::Values(BandCase{"Fine", PartsChoice::Fine, -1.04, 0.07},
                                            BandCase{"Coarse", PartsChoice::Coarse, -1.72, 0.88}),
                          [](const auto& test) { return test.param.name; });
 

@@ -14,12 +14,50 @@
 #include <QMenu>
 #include <QMimeData>
 #include <QPointer>
+#include <QProcess>
 #include <QRadioButton>
 #include <QRegularExpression>
 #include <QSpinBox>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <memory>
+#include <unistd.h>
+
+// A small file system of its own, mounted in a temporary folder for as long as it lives; root
+// only. fill() writes a file until nothing more fits.
+class SmallDisk {
+  public:
+    SmallDisk() {
+        mounted = ::geteuid() == 0 && folder.isValid() &&
+                  QProcess::execute(QStringLiteral("mount"),
+                                    {QStringLiteral("-t"), QStringLiteral("tmpfs"),
+                                     QStringLiteral("-o"), QStringLiteral("size=64k"),
+                                     QStringLiteral("tmpfs"), folder.path()}) == 0;
+    }
+    ~SmallDisk() {
+        if (mounted) {
+            QProcess::execute(QStringLiteral("umount"), {folder.path()});
+        }
+    }
+    SmallDisk(const SmallDisk&) = delete;
+    SmallDisk& operator=(const SmallDisk&) = delete;
+
+    [[nodiscard]] bool isMounted() const { return mounted; }
+    [[nodiscard]] QString filePath(const QString& name) const { return folder.filePath(name); }
+    void fill() const {
+        QFile filler(filePath(QStringLiteral("filler")));
+        if (!filler.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
+            return;
+        }
+        const QByteArray block(1024, 'x');
+        while (filler.write(block) > 0) {
+        }
+    }
+
+  private:
+    QTemporaryDir folder;
+    bool mounted = false;
+};
 
 class BuildWindowTest : public QObject {
     Q_OBJECT
@@ -144,6 +182,30 @@ class BuildWindowTest : public QObject {
         QVERIFY(window->buildWindow() != nullptr);
     }
 
+    // Shift+F10 opens the focused plot's menu as the Menu key does; Tab leaves the Parts table
+    // rather than walking it cell by cell.
+    void keysOnThePlotAndTheTable() {
+        typeRealisticDesign();
+        auto* build = openBuild();
+        auto* plot = build->response().plot();
+        for (const auto& [key, modifiers] :
+             {std::pair{Qt::Key_Menu, Qt::KeyboardModifiers()},
+              std::pair{Qt::Key_F10, Qt::KeyboardModifiers(Qt::ShiftModifier)}}) {
+            build->plotMenu().hide();
+            plot->setFocus();
+            QTest::keyClick(plot, key, modifiers);
+            QTRY_VERIFY(build->plotMenu().isVisible());
+        }
+        build->plotMenu().hide();
+
+        build->tabs().setCurrentIndex(1);
+        auto* view = build->parts().view();
+        view->setFocus();
+        QVERIFY(view->hasFocus());
+        QTest::keyClick(view, Qt::Key_Tab);
+        QVERIFY(!view->hasFocus());
+    }
+
     void closeKeysCloseIt_data() {
         QTest::addColumn<int>("key");
         QTest::addColumn<Qt::KeyboardModifiers>("modifiers");
@@ -175,7 +237,7 @@ class BuildWindowTest : public QObject {
         QTest::newRow("fine") << "fine"
                               << "Sum with fine parts: 0.00 dB at 20.0 Hz, -0.51 dB at 2.65 kHz "
                                  "(20 Hz to 20 kHz); 98 % of builds within "
-                              << -1.02 << 0.08;
+                              << -1.04 << 0.07;
         QTest::newRow("coarse") << "coarse"
                                 << "Sum with coarse parts: +0.10 dB at 134 Hz, -0.58 dB at "
                                    "3.75 kHz (20 Hz to 20 kHz); 98 % of builds within "
@@ -210,15 +272,18 @@ class BuildWindowTest : public QObject {
         auto* build = openBuild();
         const auto checks = [build] { return build->response().checks().split(QLatin1Char('\n')); };
         QVERIFY(build->response().summary().isEmpty());
-        QVERIFY(checks().contains(QStringLiteral("HighPass has no results.")));
+        const QString nothingTyped =
+            QStringLiteral(" has no results: type its component and its frequency to list its "
+                           "parts.");
+        QVERIFY(checks().contains(QStringLiteral("HighPass") + nothingTyped));
         type("Texte1", QStringLiteral("10"));
         type("Texte5", QStringLiteral("3000"));
         type("Texte3", QStringLiteral("10"));
         type("Texte6", QStringLiteral("2000"));
         QTRY_VERIFY(checks().contains(QStringLiteral(
             "HighPass and Mid-LowPass cross at different frequencies (3000 Hz and 2000 Hz).")));
-        QVERIFY(!checks().contains(QStringLiteral("HighPass has no results.")));
-        QVERIFY(checks().contains(QStringLiteral("LowPass has no results.")));
+        QVERIFY(!checks().contains(QStringLiteral("HighPass") + nothingTyped));
+        QVERIFY(checks().contains(QStringLiteral("LowPass") + nothingTyped));
     }
 
     void copiesTheResponseData() {
@@ -287,6 +352,31 @@ class BuildWindowTest : public QObject {
                  QStringLiteral("2\t150\t\u03a9\tresistor\t1 %\tE96\tRs\tmetal film\n"));
     }
 
+    // A section without results would be missing from the file: nothing is asked or written,
+    // and the message, like the section's check line, says what to do.
+    void anIncompleteListIsNotSaved() {
+        typeRealisticDesign();
+        type("Texte1", QStringLiteral("6.8"));
+        auto* build = openBuild();
+        bool asked = false;
+        QString reported;
+        build->parts().setFileDialogs(
+            [&asked](QWidget*) {
+                asked = true;
+                return QString();
+            },
+            [&reported](QWidget*, const QString& message) { reported = message; });
+        build->parts().saveAsCsv();
+        const QString line =
+            QStringLiteral("HighPass has no results: type its frequency again to list its parts.");
+        QVERIFY(!asked);
+        QCOMPARE(reported, line);
+        QVERIFY(build->response().checks().split(QLatin1Char('\n')).contains(line));
+        // The Parts tab still lists what it can, and says what it leaves out.
+        QCOMPARE(build->parts().tableModel().table().unlisted,
+                 QStringList{QStringLiteral("HighPass has no results; its parts are not listed.")});
+    }
+
     void aFailedSaveLeavesNothingBehind() {
         typeRealisticDesign();
         auto* build = openBuild();
@@ -316,6 +406,47 @@ class BuildWindowTest : public QObject {
             QStringLiteral("Qty,Value,Unit,Part,Tolerance,Series,References,Note\r\n")));
         QVERIFY(csv.contains(
             QStringLiteral("4,3.74,k\u03a9,resistor,1 %,E96,\"Ra1, Rc1\",metal film\r\n")));
+    }
+
+    // On a full disk, saving over a file leaves it as it was and a new file is not made; either
+    // way the user is told which file and why.
+    void aFullDiskKeepsTheOldFile_data() {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QByteArray>("before"); // empty: no such file
+        QTest::newRow("over an old file") << "old.csv" << QByteArray("Qty,Value\r\n2,150\r\n");
+        QTest::newRow("a new file") << "new.csv" << QByteArray();
+    }
+    void aFullDiskKeepsTheOldFile() {
+        QFETCH(QString, name);
+        QFETCH(QByteArray, before);
+        SmallDisk disk;
+        if (!disk.isMounted()) {
+            QSKIP("mounting a small file system takes root");
+        }
+        const QString path = disk.filePath(name);
+        if (!before.isEmpty()) {
+            QFile old(path);
+            QVERIFY(old.open(QIODevice::WriteOnly));
+            QCOMPARE(old.write(before), before.size());
+        }
+        disk.fill();
+        typeRealisticDesign();
+        auto* build = openBuild();
+        QString reported;
+        build->parts().setFileDialogs(
+            [&path](QWidget*) { return path; },
+            [&reported](QWidget*, const QString& message) { reported = message; });
+        build->parts().saveAsCsv();
+        QVERIFY2(reported.contains(path), qPrintable(reported));
+        QVERIFY2(reported.contains(QStringLiteral("No space left on device")),
+                 qPrintable(reported));
+        QFile after(path);
+        if (before.isEmpty()) {
+            QVERIFY(!after.exists());
+        } else {
+            QVERIFY(after.open(QIODevice::ReadOnly));
+            QCOMPARE(after.readAll(), before);
+        }
     }
 };
 

@@ -293,6 +293,8 @@ class PartsTest : public QObject {
     // and two channels at first), as text and as a UTF-8 table.
     void thePartsList() {
         typeUpperCrossover();
+        typeSection(crossover::SectionId::MidHighPass);
+        typeSection(crossover::SectionId::LowPass);
         QApplication::clipboard()->clear();
         QTest::keyClick(control<QLineEdit>("Texte6"), Qt::Key_C,
                         Qt::ControlModifier | Qt::ShiftModifier);
@@ -313,6 +315,32 @@ class PartsTest : public QObject {
         QVERIFY(html.contains(QStringLiteral("<meta charset=\"utf-8\">")));
         QVERIFY(html.contains(QStringLiteral("<tr><td>4</td><td>22.6</td><td>k") + ohm +
                               QStringLiteral("</td>")));
+    }
+
+    // While a section has no results the list would lack its parts and still look whole: it is
+    // not copied, and the user is told which sections and what to do.
+    void anIncompleteListIsNotCopied() {
+        for (const auto& section : crossover::SectionTable) {
+            typeSection(section.id);
+        }
+        type("Texte1", QStringLiteral("6.8")); // HighPass waits for its frequency again
+        QString refused;
+        window->setRefusalReport(
+            [&refused](QWidget*, const QString& message) { refused = message; });
+        QApplication::clipboard()->setText(QStringLiteral("untouched"));
+        QTest::keyClick(control<QLineEdit>("Texte3"), Qt::Key_C,
+                        Qt::ControlModifier | Qt::ShiftModifier);
+        QCOMPARE(QApplication::clipboard()->text(), QStringLiteral("untouched"));
+        QCOMPARE(refused,
+                 QStringLiteral("HighPass has no results: type its frequency again to list its "
+                                "parts."));
+
+        type("Texte5", QStringLiteral("3000"));
+        refused.clear();
+        QTest::keyClick(control<QLineEdit>("Texte3"), Qt::Key_C,
+                        Qt::ControlModifier | Qt::ShiftModifier);
+        QVERIFY(refused.isEmpty());
+        QVERIFY(QApplication::clipboard()->text().contains(QStringLiteral("Ra1, Rc1")));
     }
 
     void nothingToCopyBeforeAnythingIsTyped() {

@@ -1,13 +1,11 @@
 // The schematic window keeps its fixed place unless its frame would leave the screen's available
 // area, and then moves just enough. Run at scale 2 on a 1280 by 1024 screen, where the fixed
 // place puts its bottom off the screen.
+#include "ui/platform/screen_fit.h"
 #include "ui/schematic/schematic_window.h"
 #include "window_test_fixture.h"
 
-#include <QFile>
 #include <QScreen>
-#include <QTemporaryDir>
-#include <vector>
 
 namespace {
 
@@ -61,30 +59,9 @@ class SchematicPositionTest : public QObject {
     }
 };
 
-// The offscreen platform's screen is 800 by 600 unless a configuration file says otherwise.
 int main(int argc, char* argv[]) {
     qputenv("QT_SCALE_FACTOR", "2");
-    QTemporaryDir folder;
-    const QString config = folder.filePath(QStringLiteral("screen.json"));
-    QFile file(config);
-    if (!file.open(QIODevice::WriteOnly) ||
-        file.write(QStringLiteral("{\"screens\": [{\"name\": \"screen\", \"x\": 0, \"y\": 0, "
-                                  "\"width\": %1, \"height\": %2, \"logicalDpi\": 96, "
-                                  "\"logicalBpi\": 96, \"dpr\": 1}]}")
-                       .arg(PhysicalScreen.width())
-                       .arg(PhysicalScreen.height())
-                       .toUtf8()) < 0) {
-        qFatal("cannot write the screen's configuration");
-    }
-    file.close();
-    // A -platform argument counts over the environment the fixture sets.
-    QByteArray platform = QByteArrayLiteral("offscreen:configfile=") + config.toLocal8Bit();
-    QByteArray option = QByteArrayLiteral("-platform");
-    std::vector<char*> arguments(argv, argv + argc);
-    arguments.push_back(option.data());
-    arguments.push_back(platform.data());
-    arguments.push_back(nullptr);
-    return pellix::testing::runUiTest<SchematicPositionTest>(argc + 2, arguments.data());
+    return pellix::testing::runUiTestOnScreen<SchematicPositionTest>(argc, argv, PhysicalScreen);
 }
 
 #include "schematic_position_test.moc"

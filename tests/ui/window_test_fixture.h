@@ -9,10 +9,12 @@
 #include "ui/platform/find_child.h"
 
 #include <QApplication>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 #include <array>
@@ -20,6 +22,7 @@
 #include <functional>
 #include <memory>
 #include <string_view>
+#include <vector>
 
 namespace pellix::testing {
 
@@ -116,6 +119,33 @@ template <typename TestObject> int runUiTest(int argc, char* argv[]) {
     modalWatch.start(200);
     TestObject test;
     return QTest::qExec(&test, argc, argv);
+}
+
+// The same on an offscreen screen of the given size in device pixels (the offscreen platform's
+// screen is 800 by 600 unless a configuration file says otherwise); the scale factor comes from
+// QT_SCALE_FACTOR.
+template <typename TestObject> int runUiTestOnScreen(int argc, char* argv[], QSize physical) {
+    QTemporaryDir folder;
+    const QString config = folder.filePath(QStringLiteral("screen.json"));
+    QFile file(config);
+    if (!file.open(QIODevice::WriteOnly) ||
+        file.write(QStringLiteral("{\"screens\": [{\"name\": \"screen\", \"x\": 0, \"y\": 0, "
+                                  "\"width\": %1, \"height\": %2, \"logicalDpi\": 96, "
+                                  "\"logicalBpi\": 96, \"dpr\": 1}]}")
+                       .arg(physical.width())
+                       .arg(physical.height())
+                       .toUtf8()) < 0) {
+        qFatal("cannot write the screen's configuration");
+    }
+    file.close();
+    // A -platform argument counts over the environment runUiTest sets.
+    QByteArray platform = QByteArrayLiteral("offscreen:configfile=") + config.toLocal8Bit();
+    QByteArray option = QByteArrayLiteral("-platform");
+    std::vector<char*> arguments(argv, argv + argc);
+    arguments.push_back(option.data());
+    arguments.push_back(platform.data());
+    arguments.push_back(nullptr);
+    return runUiTest<TestObject>(argc + 2, arguments.data());
 }
 
 } // namespace pellix::testing

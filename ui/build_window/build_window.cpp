@@ -7,6 +7,7 @@
 #include "ui/model/design_model.h"
 #include "ui/notes/figure_text.h"
 #include "ui/platform/byte_view.h"
+#include "ui/platform/screen_fit.h"
 
 #include <QButtonGroup>
 #include <QClipboard>
@@ -14,6 +15,7 @@
 #include <QHBoxLayout>
 #include <QMenu>
 #include <QRadioButton>
+#include <QShowEvent>
 #include <QTabWidget>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -104,6 +106,13 @@ QMenu& BuildWindow::plotMenu() {
         menu->addAction(QStringLiteral("Copy parts list"), this, actions.copyPartsList);
     }
     return *menu;
+}
+
+void BuildWindow::showEvent(QShowEvent* event) {
+    if (!event->spontaneous()) {
+        fitOnScreen(*this);
+    }
+    QWidget::showEvent(event);
 }
 
 // Changes come a keystroke at a time; the window recomputes once per turn of the event loop, after

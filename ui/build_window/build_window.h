@@ -37,6 +37,11 @@ class BuildWindow : public QWidget {
     void copyPicture() const;
     void copyNetlist() const;
 
+  protected:
+    // Opens within the screen's available area: a large scale factor makes the window's first
+    // size taller than a small screen.
+    void showEvent(QShowEvent* event) override;
+
   private:
     void scheduleRefresh();
     // Brings the tab on show up to date; the other follows when it is shown.

@@ -89,6 +89,8 @@ PartsTab::PartsTab(DesignModel& designModel, QWidget* parent)
     tableView->setModel(rows);
     tableView->setSelectionBehavior(QAbstractItemView::SelectRows);
     tableView->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    // Tab leaves the table for the next control; the arrows move within it.
+    tableView->setTabKeyNavigation(false);
     tableView->verticalHeader()->hide();
     tableView->horizontalHeader()->setStretchLastSection(true);
     tableView->installEventFilter(this);
@@ -149,6 +151,10 @@ void PartsTab::copySelectedRows() const {
 }
 
 void PartsTab::saveAsCsv() {
+    if (const QString refusal = incompleteListMessage(model); !refusal.isEmpty()) {
+        reportFailure(this, refusal);
+        return;
+    }
     const QString path = askPath(this);
     if (path.isEmpty()) {
         return;

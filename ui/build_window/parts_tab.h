@@ -42,7 +42,7 @@ class PartsTab : public QWidget {
   public:
     // Asks for the file to save to; empty when the user cancels. Replaceable for tests.
     using AskPath = std::function<QString(QWidget* parent)>;
-    // Tells the user a save failed. Replaceable for tests.
+    // Tells the user a save failed or was refused. Replaceable for tests.
     using ReportFailure = std::function<void(QWidget* parent, const QString& message)>;
 
     PartsTab(DesignModel& model, QWidget* parent = nullptr);
@@ -55,7 +55,8 @@ class PartsTab : public QWidget {
     [[nodiscard]] const PartsTableModel& tableModel() const { return *rows; }
     // Ctrl+C in the table: the selected rows without the header.
     void copySelectedRows() const;
-    // Save as CSV…: asks for a file and writes it, telling the user when that fails.
+    // Save as CSV…: refuses while a section has no results (the list would be incomplete), else
+    // asks for a file and writes it, telling the user when that fails.
     void saveAsCsv();
 
   protected:

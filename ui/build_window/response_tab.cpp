@@ -18,9 +18,6 @@ namespace {
 
 using crossover::Way;
 
-// The share of builds the band holds, as the summary and the legend say it.
-constexpr double BandShare = (crossover::BandHighPercentile - crossover::BandLowPercentile) / 100.0;
-
 // Decimals in the copied response data.
 constexpr int FrequencyDecimals = 2;
 constexpr int LevelDecimals = 3;
@@ -75,7 +72,7 @@ ResponseFigures responseFigures(const crossover::FilterDesign& design,
     if (band) {
         plot.bandLow = band->lowDb;
         plot.bandHigh = band->highDb;
-        plot.bandCoverage = BandShare;
+        plot.bandPercentiles = {crossover::BandLowPercentile, crossover::BandHighPercentile};
     }
     plot.groupDelay = std::move(chosen.sumGroupDelay);
     for (const auto& section : chosenParts.sections) {

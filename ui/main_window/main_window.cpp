@@ -18,6 +18,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QTimer>
 #include <chrono>
@@ -28,10 +29,8 @@ namespace {
 // How long after its first paint the window hands the application's icon every size.
 constexpr std::chrono::milliseconds EveryIconSizeDelay{500};
 
-// The keys that open a context menu from the keyboard.
-bool opensMenu(const QKeyEvent& key) {
-    return (key.key() == Qt::Key_Menu && key.modifiers() == Qt::NoModifier) ||
-           (key.key() == Qt::Key_F10 && key.modifiers() == Qt::ShiftModifier);
+void showRefusal(QWidget* parent, const QString& message) {
+    QMessageBox::warning(parent, QStringLiteral("Copy parts list"), message);
 }
 
 // The window must be set up, font and all, before its form is made in it.
@@ -43,7 +42,8 @@ QWidget& setUp(QWidget& window) {
 } // namespace
 
 MainWindow::MainWindow(QWidget* parent)
-    : QWidget(parent), model(new DesignModel(this)), form(buildMainForm(setUp(*this))) {
+    : QWidget(parent), model(new DesignModel(this)), form(buildMainForm(setUp(*this))),
+      refusalReport(&showRefusal) {
     bindSections(form, *model, *this);
     connect(form.exit, &QPushButton::clicked, this, &MainWindow::exitProgram);
     connect(form.openSchematic, &QPushButton::clicked, this, &MainWindow::showSchematic);
@@ -77,7 +77,10 @@ bool MainWindow::hasPartsList() const {
 }
 
 void MainWindow::copyPartsList() const {
-    pellix::copyPartsList(*model);
+    if (const QString refusal = pellix::copyPartsList(*model); !refusal.isEmpty()) {
+        // Over whichever window the command came from.
+        refusalReport(QApplication::activeWindow(), refusal);
+    }
 }
 
 // The Menu key and Shift+F10 open the menu of the focused control: a box's edit menu, or the

@@ -9,6 +9,7 @@
 
 #include <QPointer>
 #include <QWidget>
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -49,8 +50,12 @@ class MainWindow : public QWidget {
 
     // Whether there is a parts list to copy: a section with results or a typed component.
     [[nodiscard]] bool hasPartsList() const;
-    // Puts the bill of materials on the clipboard, as tab-separated text and as a table.
+    // Puts the bill of materials on the clipboard, as tab-separated text and as a table; while a
+    // section has no results it copies nothing and tells the user which and what to do.
     void copyPartsList() const;
+    // Tells the user why the parts list was not copied. Replaceable for tests.
+    using RefusalReport = std::function<void(QWidget* parent, const QString& message)>;
+    void setRefusalReport(RefusalReport report) { refusalReport = std::move(report); }
 
   protected:
     bool event(QEvent* event) override;
@@ -76,6 +81,7 @@ class MainWindow : public QWidget {
     bool painted = false;                // whether the window has been painted once
     QPointer<SchematicWindow> schematic; // deletes itself when the user closes it
     QPointer<BuildWindow> build;         // the same
+    RefusalReport refusalReport;
 };
 
 } // namespace pellix

@@ -4,11 +4,11 @@
 #include "ui/model/design_model.h"
 #include "ui/notes/figure_text.h"
 #include "ui/platform/byte_view.h"
+#include "ui/platform/whole_file.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QMimeData>
-#include <QSaveFile>
 
 namespace pellix {
 namespace {
@@ -78,29 +78,31 @@ bool hasPartsList(const DesignModel& model) {
     return false;
 }
 
-void copyPartsList(const DesignModel& model) {
+QString incompleteListMessage(const DesignModel& model) {
+    const auto design = model.design().filter();
+    QStringList lines;
+    for (const auto section : billOf(model).unlisted) {
+        lines << QString::fromStdString(crossover::missingResultsLine(design, section));
+    }
+    return lines.join(QLatin1Char('\n'));
+}
+
+QString copyPartsList(const DesignModel& model) {
+    if (QString refusal = incompleteListMessage(model); !refusal.isEmpty()) {
+        return refusal;
+    }
     const auto table = clipboardTable(partsTable(model, figuresLocale()).rows, true);
     auto* mime = new QMimeData;
     mime->setText(table.text);
     mime->setHtml(table.html);
     QGuiApplication::clipboard()->setMimeData(mime);
+    return {};
 }
 
 bool saveCsv(const QString& path, const DesignModel& model, QString& error) {
     const std::string csv = crossover::billOfMaterialsCsv(billOf(model));
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) {
-        error = file.errorString();
-        return false;
-    }
-    if (file.write(csv.data(), static_cast<qint64>(csv.size())) !=
-            static_cast<qint64>(csv.size()) ||
-        !file.commit()) {
-        error = file.errorString();
-        file.cancelWriting();
-        return false;
-    }
-    return true;
+    return writeWholeFile(path, QByteArrayView(csv.data(), static_cast<qsizetype>(csv.size())),
+                          error);
 }
 
 } // namespace pellix

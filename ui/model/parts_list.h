@@ -35,11 +35,17 @@ struct ClipboardTable {
 // Whether there is anything to list: a section with results or a typed component.
 [[nodiscard]] bool hasPartsList(const DesignModel& model);
 
+// What keeps the parts list from leaving the program as an order, a line per section without
+// results ("HighPass has no results: type its frequency again to list its parts."); empty when
+// every section has results.
+[[nodiscard]] QString incompleteListMessage(const DesignModel& model);
+
 // "Copy parts list": the whole table with its header, for the choice and channels the user set.
-void copyPartsList(const DesignModel& model);
+// An incomplete list is not copied: the message that says why, or empty once copied.
+[[nodiscard]] QString copyPartsList(const DesignModel& model);
 
 // Writes the bill of materials to a CSV file atomically: all of it or, on failure, nothing, and
-// the reason in error.
+// the reason in error. The caller refuses an incomplete list first (incompleteListMessage).
 [[nodiscard]] bool saveCsv(const QString& path, const DesignModel& model, QString& error);
 
 } // namespace pellix

@@ -69,6 +69,11 @@ QList<QKeySequence> keysFor(QKeySequence::StandardKey action, const QKeySequence
     return keys;
 }
 
+bool opensMenu(const QKeyEvent& key) {
+    return (key.key() == Qt::Key_Menu && key.modifiers() == Qt::NoModifier) ||
+           (key.key() == Qt::Key_F10 && key.modifiers() == Qt::ShiftModifier);
+}
+
 bool typesDecimalPoint(const QKeyEvent& event) {
     if (!onlyTyping(event)) {
         return false;

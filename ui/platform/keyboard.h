@@ -28,6 +28,9 @@ inline const QKeySequence CopyPartsListKey{Qt::CTRL | Qt::SHIFT | Qt::Key_C};
 [[nodiscard]] QList<QKeySequence> keysFor(QKeySequence::StandardKey action,
                                           const QKeySequence& common);
 
+// Whether a key press opens the focused control's menu: the Menu key or Shift+F10.
+[[nodiscard]] bool opensMenu(const QKeyEvent& key);
+
 // Whether a key press in a box types the decimal separator a user means as the point: the
 // keypad's decimal key whatever it types, or, where the locale's separator is not the point,
 // the key that types that separator. The boxes read only the point, so it types a point instead.

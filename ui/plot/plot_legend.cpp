@@ -40,10 +40,11 @@ std::vector<LegendEntry> legendFor(const PlotData& data, const Scene& scene,
         entries.push_back({LegendEntry::Key::Dashed, scene.text, QStringLiteral("ideal values")});
     }
     if (!data.bandLow.empty() && !data.bandHigh.empty()) {
-        constexpr double Percent = 100.0;
-        const QString text = data.bandCoverage > 0.0
-                                 ? locale.toString(data.bandCoverage * Percent, 'f', 0) +
-                                       QStringLiteral(" % of builds")
+        // The band's edges are percentiles at each frequency, not a share of whole builds.
+        const QString text = data.bandPercentiles
+                                 ? QStringLiteral("%1 % to %2 % at each frequency")
+                                       .arg(locale.toString(data.bandPercentiles->first),
+                                            locale.toString(data.bandPercentiles->second))
                                  : QStringLiteral("tolerance band");
         entries.push_back({LegendEntry::Key::Shade, scene.bandColour(), text});
     }

@@ -2,10 +2,13 @@
 
 #include "ui/look/focus_ring.h"
 #include "ui/notes/figure_text.h"
+#include "ui/platform/keyboard.h"
 #include "ui/plot/plot_painter.h"
 #include "ui/plot/plot_scale.h"
 #include "ui/plot/plot_scene.h"
 
+#include <QContextMenuEvent>
+#include <QCoreApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
@@ -137,6 +140,15 @@ void ResponsePlot::paintEvent(QPaintEvent* /*event*/) {
 }
 
 void ResponsePlot::keyPressEvent(QKeyEvent* event) {
+    // The Menu key and Shift+F10 open the menu; Qt turns only the former into a menu event, and
+    // only when nothing took the key.
+    if (opensMenu(*event)) {
+        const QPoint at = rect().center();
+        QContextMenuEvent menuEvent(QContextMenuEvent::Keyboard, at, mapToGlobal(at));
+        QCoreApplication::sendEvent(this, &menuEvent);
+        event->accept();
+        return;
+    }
     const std::size_t count = shown.frequencies.size();
     if (count == 0) {
         QWidget::keyPressEvent(event);

@@ -12,6 +12,7 @@
 #include <QWidget>
 #include <cstddef>
 #include <optional>
+#include <utility>
 #include <vector>
 
 namespace pellix {
@@ -30,7 +31,8 @@ struct PlotData {
     std::vector<PlotCurve> chosen;         // the chosen parts' curves: solid lines
     std::vector<PlotCurve> ideal;          // the ideal values' curves: thin, dashed
     std::vector<double> bandLow, bandHigh; // the sum's tolerance band (dB), may be empty
-    double bandCoverage = 0.0;             // the share of builds inside the band, for the legend
+    // The percentiles the band spans at each frequency, for the legend; nothing: not known.
+    std::optional<std::pair<double, double>> bandPercentiles;
     std::vector<double> groupDelay;        // the sum's group delay (s), may be empty
     std::vector<double> designFrequencies; // vertical marks (Hz)
     QString emptyText;                     // shown centred when there is no curve at all

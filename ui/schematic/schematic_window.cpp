@@ -4,6 +4,7 @@
 #include "ui/look/appearance.h"
 #include "ui/look/twips.h"
 #include "ui/platform/keyboard.h"
+#include "ui/platform/screen_fit.h"
 
 #include <QApplication>
 #include <QContextMenuEvent>
@@ -25,39 +26,7 @@ constexpr auto WindowPosition = twipsToPixels(1845, 600);
 constexpr QSize BackgroundStrip{1, 1};
 constexpr QSize ClientSize = draw::schematicSize + BackgroundStrip;
 
-// The frame around a window: nothing on a window not yet shown, or without decorations.
-QMargins frameAround(const QWidget& window) {
-    const QRect frame = window.frameGeometry();
-    const QRect inside = window.geometry();
-    return {inside.left() - frame.left(), inside.top() - frame.top(),
-            frame.right() - inside.right(), frame.bottom() - inside.bottom()};
-}
-
-// The frame the window will get: its own once it has one, else that of a window already framed
-// (the main window), whose decorations it shares.
-QMargins expectedFrame(const QWidget& window) {
-    if (const QMargins own = frameAround(window); !own.isNull()) {
-        return own;
-    }
-    for (const QWidget* other : QApplication::topLevelWidgets()) {
-        if (other != &window && other->isVisible()) {
-            if (const QMargins framed = frameAround(*other); !framed.isNull()) {
-                return framed;
-            }
-        }
-    }
-    return {};
-}
-
 } // namespace
-
-QPoint fittedPosition(const QRect& frame, const QRect& available) {
-    const auto fitted = [](int start, int length, int areaStart, int areaLength) {
-        return std::max(areaStart, std::min(start, areaStart + areaLength - length));
-    };
-    return {fitted(frame.x(), frame.width(), available.x(), available.width()),
-            fitted(frame.y(), frame.height(), available.y(), available.height())};
-}
 
 SchematicWindow::SchematicWindow(QWidget* parent) : QWidget(parent, Qt::Window) {
     setUpWindow(*this, QStringLiteral("Diag1"), QStringLiteral("Schematic"), WindowPosition,
@@ -135,10 +104,8 @@ bool SchematicWindow::event(QEvent* event) {
 // A large scale factor can push the window's fixed position off a small screen. Placed as it is
 // shown, when the platform knows its frame (or the frame can be told from the main window's).
 void SchematicWindow::showEvent(QShowEvent* event) {
-    if (const QScreen* shown = screen(); shown != nullptr && !event->spontaneous()) {
-        // move() places the frame's top left corner.
-        const QRect frame(pos(), size().grownBy(expectedFrame(*this)));
-        move(fittedPosition(frame, shown->availableGeometry()));
+    if (!event->spontaneous()) {
+        fitOnScreen(*this);
     }
     QWidget::showEvent(event);
 }

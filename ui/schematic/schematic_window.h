@@ -15,10 +15,6 @@
 
 namespace pellix {
 
-// Where a window's frame goes so that it stays inside the screen's available area: where it is
-// while it fits, else moved up or left just enough, but never above or left of the area's origin.
-[[nodiscard]] QPoint fittedPosition(const QRect& frame, const QRect& available);
-
 class SchematicWindow : public QWidget {
     Q_OBJECT
 
