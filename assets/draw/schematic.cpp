@@ -1,5 +1,7 @@
 #include "schematic.h"
 
+#include "calc/bill_of_materials.h"
+#include "calc/circuit.h"
 #include "sheet.h"
 
 #include <QColor>
@@ -20,6 +22,24 @@ struct CellMarks {
     QString up;
     QString down;
 };
+
+// The buffer's parts as the drawing writes their values, from the parts the response, the bill of
+// materials and the netlist use: "100K", "150R", "3pF".
+constexpr double Kilo = 1e3;
+constexpr double Pico = 1e-12;
+
+QString drawnResistance(double ohms) {
+    return ohms >= Kilo ? QString::number(ohms / Kilo) + QLatin1Char('K')
+                        : QString::number(ohms) + QLatin1Char('R');
+}
+
+QString drawnCapacitance(double farads) {
+    return QString::number(farads / Pico) + QStringLiteral("pF");
+}
+
+QString partName(std::string_view name) {
+    return QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size()));
+}
 
 // A cell, measured from the point where its signal comes in.
 constexpr int seriesLength = 50; // each series part spans this much of the signal line
@@ -134,8 +154,9 @@ QPoint inputBuffer(Sheet& sheet, QPoint highIn) {
     sheet.terminal(input);
     sheet.caption(QStringLiteral("Input"), {input.x() - 3, input.y() + 3}, Place::BelowRight, true);
     const QRect inputBody = sheet.part(Part::Resistor, {input.x() + 3, y}, minusNode);
-    sheet.name(QStringLiteral("Rin"), inputBody,
-               sheet.caption(QStringLiteral("100K"), {(input.x() + minusNode.x()) / 2, y - 3},
+    const auto& buffer = crossover::SchematicBuffer;
+    sheet.name(partName(crossover::InputResistorName), inputBody,
+               sheet.caption(drawnResistance(buffer.rin), {(input.x() + minusNode.x()) / 2, y - 3},
                              Place::Above));
     sheet.wire({minusNode, amp.minus});
     sheet.junction(minusNode);
@@ -152,10 +173,12 @@ QPoint inputBuffer(Sheet& sheet, QPoint highIn) {
     const QRect feedbackCapacitor =
         sheet.part(Part::Capacitor, {minusNode.x(), capacitorRow}, {feedbackRight, capacitorRow});
     const int feedbackMid = (minusNode.x() + feedbackRight) / 2;
-    sheet.name(QStringLiteral("Rf"), feedbackResistor,
-               sheet.caption(QStringLiteral("100K"), {feedbackMid, resistorRow - 3}, Place::Above));
-    sheet.name(QStringLiteral("Cf"), feedbackCapacitor,
-               sheet.caption(QStringLiteral("3pF"), {feedbackMid, capacitorRow - 6}, Place::Above));
+    sheet.name(
+        partName(crossover::FeedbackResistorName), feedbackResistor,
+        sheet.caption(drawnResistance(buffer.rf), {feedbackMid, resistorRow - 3}, Place::Above));
+    sheet.name(
+        partName(crossover::FeedbackCapacitorName), feedbackCapacitor,
+        sheet.caption(drawnCapacitance(buffer.cf), {feedbackMid, capacitorRow - 6}, Place::Above));
     sheet.junction({minusNode.x(), resistorRow});
     sheet.junction({feedbackRight, resistorRow});
 
@@ -165,9 +188,9 @@ QPoint inputBuffer(Sheet& sheet, QPoint highIn) {
     sheet.wire({amp.out, branch});
     sheet.junction({feedbackRight, outY});
     const QRect seriesBody = sheet.part(Part::Resistor, branch, seriesEnd);
-    sheet.name(QStringLiteral("Rs"), seriesBody,
-               sheet.caption(QStringLiteral("150R"), {(branch.x() + seriesEnd.x()) / 2, outY - 3},
-                             Place::Above));
+    sheet.name(partName(crossover::SeriesResistorName), seriesBody,
+               sheet.caption(drawnResistance(buffer.rs),
+                             {(branch.x() + seriesEnd.x()) / 2, outY - 3}, Place::Above));
     sheet.wire({seriesEnd,
                 {seriesEnd.x(), overRow},
                 {feedColumn, overRow},
