@@ -1,0 +1,31 @@
+// A driver's measured response, as a frequency-response file gives it: points ascending in
+// frequency with the level and, when the file has it, the phase.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace crossover {
+
+struct DriverResponse {
+    std::string name;                 // the file's name, without its folder: "tweeter.frd"
+    std::vector<double> frequencies;  // hertz, strictly ascending
+    std::vector<double> levelDb;      // one per frequency
+    std::vector<double> phaseDegrees; // one per frequency, unwrapped; empty when the file has none
+
+    [[nodiscard]] bool hasPhase() const { return !phaseDegrees.empty(); }
+
+    friend bool operator==(const DriverResponse&, const DriverResponse&) = default;
+};
+
+// What a way's driver is: its response, if one is loaded, and whether its phase is the minimum
+// phase of its level rather than the file's own (always, when the file has no phase).
+struct WayDriver {
+    std::optional<DriverResponse> response;
+    bool minimumPhase = false;
+
+    friend bool operator==(const WayDriver&, const WayDriver&) = default;
+};
+
+} // namespace crossover
