@@ -31,6 +31,10 @@ inline constexpr std::string_view SeriesResistorName = "Rs";
 inline constexpr std::size_t TypedPerCell = 2;
 inline constexpr std::size_t TypedPerSection = CellsPerSection * TypedPerCell;
 inline constexpr std::size_t OpAmpsPerChannel = SectionCount * CellsPerSection + 1;
+// The fewest and most channels a bill of materials is made for, and the count at start.
+inline constexpr int FewestChannels = 1;
+inline constexpr int MostChannels = 8;
+inline constexpr int StartChannels = 2;
 
 enum class PartRole {
     Typed,    // a section's typed component: four places, one name

@@ -8,6 +8,7 @@ void LiveDesign::componentEdited(SectionId id, std::string_view text,
                                  std::string_view decimalSeparator) {
     Section& section = sections[indexOf(id)];
     section.componentText = text;
+    section.lastEdit = Edit::Component;
     section.shown = crossover::componentEdited(id, text, decimalSeparator);
 }
 
@@ -15,6 +16,7 @@ void LiveDesign::frequencyEdited(SectionId id, std::string_view text,
                                  std::string_view decimalSeparator) {
     Section& section = sections[indexOf(id)];
     section.frequencyText = text;
+    section.lastEdit = Edit::Frequency;
     section.shown = crossover::frequencyEdited(id, section.componentText, text, decimalSeparator);
 }
 

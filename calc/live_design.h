@@ -16,11 +16,15 @@ namespace crossover {
 
 class LiveDesign {
   public:
+    // Which of a section's boxes changed last: its captions follow from that and the two texts.
+    enum class Edit { None, Component, Frequency };
+
     struct Section {
         std::string componentText;
         std::string frequencyText;
         // What the five labels show; nothing before either box has changed (blank labels).
         std::optional<SectionState> shown;
+        Edit lastEdit = Edit::None;
 
         // Whether the output labels show results rather than zeros.
         [[nodiscard]] bool hasResults() const { return shown && shown->design.has_value(); }

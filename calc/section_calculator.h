@@ -43,6 +43,8 @@ designSection(SectionId section, std::string_view componentText, std::string_vie
 struct SectionState : SectionCaptions {
     float component = 0.0F;              // the number behind the echo label
     std::optional<SectionDesign> design; // while the output labels show results
+
+    friend bool operator==(const SectionState&, const SectionState&) = default;
 };
 
 // The component box changed: its value as the section holds it, and zero for the four results.

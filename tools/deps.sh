@@ -7,7 +7,8 @@
 set -euo pipefail
 
 what=${1:-test}
-run_packages=(cmake ninja-build g++ qt6-base-dev libfontconfig-dev qt6-qpa-plugins fonts-liberation)
+run_packages=(cmake ninja-build g++ qt6-base-dev libfontconfig-dev nlohmann-json3-dev qt6-qpa-plugins
+    fonts-liberation)
 # dpkg-shlibdeps (dpkg-dev) finds the package's library dependencies; CPack finds the ELF files
 # for it with file. lintian and hardening-check (devscripts) check the package that comes out.
 package_packages=(dpkg-dev file lintian devscripts)

@@ -2,11 +2,16 @@
 // frequency with the level and, when the file has it, the phase.
 #pragma once
 
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <vector>
 
 namespace crossover {
+
+// The least a response must hold to be used: this many points over at least an octave.
+inline constexpr std::size_t MinimumDriverPoints = 10;
+inline constexpr double OctaveRatio = 2.0;
 
 struct DriverResponse {
     std::string name;                 // the file's name, without its folder: "tweeter.frd"

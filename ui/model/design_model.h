@@ -3,6 +3,7 @@
 // buy, how many channels). It tells its readers what changed.
 #pragma once
 
+#include "calc/bill_of_materials.h"
 #include "calc/live_design.h"
 #include "calc/standard_values.h"
 #include "ui/notes/section_notes.h"
@@ -19,9 +20,9 @@ class DesignModel : public QObject {
     using QObject::QObject;
 
     // The fewest and most channels a bill of materials is made for, and the count at start.
-    static constexpr int MinChannels = 1;
-    static constexpr int MaxChannels = 8;
-    static constexpr int StartChannels = 2;
+    static constexpr int MinChannels = crossover::FewestChannels;
+    static constexpr int MaxChannels = crossover::MostChannels;
+    static constexpr int StartChannels = crossover::StartChannels;
 
     // A section's box now holds this text: runs its operation with the locale's separator.
     void componentEdited(crossover::SectionId section, const QString& text);

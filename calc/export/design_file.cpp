@@ -1,0 +1,418 @@
+#include "calc/export/design_file.h"
+
+#include <algorithm>
+#include <cmath>
+#include <nlohmann/json.hpp>
+#include <optional>
+#include <utility>
+
+namespace crossover {
+namespace {
+
+using Json = nlohmann::json;
+
+// Deeper nesting than this is refused before parsing: a design is four levels deep.
+constexpr int DeepestNesting = 16;
+constexpr int BytesPerMegabyte = 1024 * 1024;
+
+constexpr auto EditWords = std::to_array<std::pair<LiveDesign::Edit, std::string_view>>({
+    {LiveDesign::Edit::None, "none"},
+    {LiveDesign::Edit::Component, "component"},
+    {LiveDesign::Edit::Frequency, "frequency"},
+});
+constexpr auto PartsWords = std::to_array<std::pair<PartsChoice, std::string_view>>({
+    {PartsChoice::Fine, "fine"},
+    {PartsChoice::Coarse, "coarse"},
+});
+
+template <class Value, std::size_t N>
+std::string_view wordOf(const std::array<std::pair<Value, std::string_view>, N>& words,
+                        Value value) {
+    for (const auto& [known, word] : words) {
+        if (known == value) {
+            return word;
+        }
+    }
+    return words.front().second;
+}
+
+// A section's frequency box as the file names it: the section's name without its hyphen.
+std::string frequencyKey(const FilterSection& section) {
+    std::string key(section.name);
+    std::erase(key, '-');
+    return key;
+}
+
+// ---- Writing ----
+
+std::string jsonString(std::string_view text) {
+    return Json(std::string(text)).dump(-1, ' ', false, Json::error_handler_t::replace);
+}
+
+std::string jsonNumber(double value) {
+    return Json(value).dump();
+}
+
+std::string jsonBool(bool value) {
+    return value ? "true" : "false";
+}
+
+void writeDriver(std::string& out, const WayDriver& driver) {
+    if (!driver.response) {
+        out += "null";
+        return;
+    }
+    const DriverResponse& response = *driver.response;
+    out += "{\"name\": " + jsonString(response.name) + ", \"points\": [";
+    for (std::size_t i = 0; i < response.frequencies.size(); ++i) {
+        out += i == 0 ? "\n    [" : ",\n    [";
+        out += jsonNumber(response.frequencies[i]) + ", " + jsonNumber(response.levelDb[i]);
+        if (response.hasPhase()) {
+            out += ", " + jsonNumber(response.phaseDegrees[i]);
+        }
+        out += "]";
+    }
+    out += "]}";
+}
+
+// ---- Reading ----
+
+// Why a file is refused, before the file's name is put in front.
+struct Refusal {
+    std::string reason;
+};
+
+// The deepest nesting of arrays and objects in a text, strings skipped; stops counting past
+// DeepestNesting.
+int nesting(std::string_view bytes) {
+    int depth = 0;
+    int deepest = 0;
+    bool inString = false;
+    for (std::size_t i = 0; i < bytes.size() && deepest <= DeepestNesting; ++i) {
+        const char c = bytes[i];
+        if (inString) {
+            if (c == '\\') {
+                ++i;
+            } else if (c == '"') {
+                inString = false;
+            }
+        } else if (c == '"') {
+            inString = true;
+        } else if (c == '[' || c == '{') {
+            deepest = std::max(deepest, ++depth);
+        } else if (c == ']' || c == '}') {
+            --depth;
+        }
+    }
+    return deepest;
+}
+
+std::size_t lineOf(std::string_view bytes, std::size_t offset) {
+    const auto end = bytes.begin() + static_cast<std::ptrdiff_t>(std::min(offset, bytes.size()));
+    return 1 + static_cast<std::size_t>(std::count(bytes.begin(), end, '\n'));
+}
+
+// The member `key` of an object, if it is there and not null.
+// Where a value stands in the file, for the messages: "ways.High.level_db".
+std::string pathOf(const std::string& where, std::string_view key) {
+    return where.empty() ? std::string(key) : where + "." + std::string(key);
+}
+
+const Json* member(const Json& object, std::string_view key) {
+    if (!object.is_object()) {
+        return nullptr;
+    }
+    const auto found = object.find(key);
+    return found == object.end() || found->is_null() ? nullptr : &*found;
+}
+
+// A bound as the messages write it: "-30", "2000", "0.5".
+std::string boundText(double bound) {
+    return bound == std::floor(bound) ? std::to_string(static_cast<long long>(bound))
+                                      : jsonNumber(bound);
+}
+
+std::string rangeText(double low, double high) {
+    return "a number from " + boundText(low) + " to " + boundText(high);
+}
+
+double numberIn(const Json& object, std::string_view key, const std::string& where, double low,
+                double high, double otherwise) {
+    const Json* value = member(object, key);
+    if (value == nullptr) {
+        return otherwise;
+    }
+    const std::string path = pathOf(where, key);
+    if (!value->is_number()) {
+        throw Refusal{path + " must be " + rangeText(low, high)};
+    }
+    const double number = value->get<double>();
+    if (!std::isfinite(number) || number < low || number > high) {
+        throw Refusal{path + " must be " + rangeText(low, high)};
+    }
+    return number;
+}
+
+bool flag(const Json& object, std::string_view key, const std::string& where, bool otherwise) {
+    const Json* value = member(object, key);
+    if (value == nullptr) {
+        return otherwise;
+    }
+    if (!value->is_boolean()) {
+        throw Refusal{pathOf(where, key) + " must be true or false"};
+    }
+    return value->get<bool>();
+}
+
+template <class Value, std::size_t N>
+Value wordIn(const Json& object, std::string_view key, const std::string& where,
+             const std::array<std::pair<Value, std::string_view>, N>& words, Value otherwise) {
+    const Json* value = member(object, key);
+    if (value == nullptr) {
+        return otherwise;
+    }
+    std::string allowed;
+    for (const auto& [known, word] : words) {
+        if (value->is_string() && value->get_ref<const std::string&>() == word) {
+            return known;
+        }
+        allowed += (allowed.empty() ? "\"" : " or \"") + std::string(word) + "\"";
+    }
+    throw Refusal{pathOf(where, key) + " must be " + allowed};
+}
+
+std::string textIn(const Json& object, std::string_view key, const std::string& where) {
+    const Json* value = member(object, key);
+    if (value == nullptr) {
+        return {};
+    }
+    if (!value->is_string()) {
+        throw Refusal{pathOf(where, key) + " must be a text"};
+    }
+    return value->get<std::string>();
+}
+
+std::optional<DriverResponse> driverIn(const Json& way, const std::string& where) {
+    const Json* driver = member(way, "driver");
+    if (driver == nullptr) {
+        return std::nullopt;
+    }
+    const std::string path = where + ".driver";
+    if (!driver->is_object()) {
+        throw Refusal{path + " must be an object with a name and points"};
+    }
+    DriverResponse response;
+    response.name = textIn(*driver, "name", path);
+    const Json* points = member(*driver, "points");
+    if (points == nullptr || !points->is_array()) {
+        throw Refusal{path + ".points must be a list of points"};
+    }
+    if (points->size() > MostDriverPoints) {
+        throw Refusal{path + ".points has more than " + std::to_string(MostDriverPoints) +
+                      " points"};
+    }
+    const std::string pointsPath = path + ".points";
+    std::optional<bool> withPhase;
+    for (const Json& point : *points) {
+        const bool shaped =
+            point.is_array() && (point.size() == 2 || point.size() == 3) &&
+            std::all_of(point.begin(), point.end(), [](const Json& n) { return n.is_number(); });
+        if (!shaped) {
+            throw Refusal{pointsPath + " must hold [Hz, dB] or [Hz, dB, degrees] points"};
+        }
+        const bool hasPhase = point.size() == 3;
+        if (withPhase && *withPhase != hasPhase) {
+            throw Refusal{pointsPath + " must give the phase at every point or at none"};
+        }
+        withPhase = hasPhase;
+        const double frequency = point[0].get<double>();
+        const double level = point[1].get<double>();
+        const double phase = hasPhase ? point[2].get<double>() : 0.0;
+        if (!std::isfinite(frequency) || !std::isfinite(level) || !std::isfinite(phase) ||
+            frequency <= 0.0) {
+            throw Refusal{pointsPath + " must hold finite numbers and frequencies above zero"};
+        }
+        if (!response.frequencies.empty() && frequency <= response.frequencies.back()) {
+            throw Refusal{pointsPath + " must be in ascending frequency"};
+        }
+        response.frequencies.push_back(frequency);
+        response.levelDb.push_back(level);
+        if (hasPhase) {
+            response.phaseDegrees.push_back(phase);
+        }
+    }
+    if (response.frequencies.size() < MinimumDriverPoints ||
+        response.frequencies.back() < OctaveRatio * response.frequencies.front()) {
+        throw Refusal{pointsPath + " must hold at least " + std::to_string(MinimumDriverPoints) +
+                      " points over at least an octave"};
+    }
+    return response;
+}
+
+DesignDocument documentIn(const Json& root) {
+    DesignDocument document;
+    const Json empty = Json::object();
+    const Json* boxes = member(root, "boxes");
+    const Json* edited = member(root, "edited");
+    for (std::size_t i = 0; i < SectionCount; ++i) {
+        const FilterSection& section = SectionTable[i];
+        const std::string frequency = frequencyKey(section);
+        SectionBoxes& read = document.sections[i];
+        read.component = textIn(boxes ? *boxes : empty, section.componentPart, "boxes");
+        read.frequency = textIn(boxes ? *boxes : empty, frequency, "boxes");
+        // Without a word, the boxes are replayed component first, as they are usually typed.
+        const auto typed =
+            read.frequency.empty()
+                ? (read.component.empty() ? LiveDesign::Edit::None : LiveDesign::Edit::Component)
+                : LiveDesign::Edit::Frequency;
+        read.lastEdit = wordIn(edited ? *edited : empty, frequency, "edited", EditWords, typed);
+    }
+    document.parts = wordIn(root, "parts", "", PartsWords, PartsChoice::Fine);
+    const double channels =
+        numberIn(root, "channels", "", FewestChannels, MostChannels, StartChannels);
+    if (channels != std::floor(channels)) {
+        throw Refusal{"channels must be a whole number from " + std::to_string(FewestChannels) +
+                      " to " + std::to_string(MostChannels)};
+    }
+    document.channels = static_cast<int>(channels);
+    const Json* ways = member(root, "ways");
+    for (const WayRow& row : WayTable) {
+        const Json* way = ways ? member(*ways, row.name) : nullptr;
+        if (way == nullptr) {
+            continue;
+        }
+        const std::string where = "ways." + std::string(row.name);
+        if (!way->is_object()) {
+            throw Refusal{where + " must be an object"};
+        }
+        WayAlignment& alignment = document.alignment[indexOf(row.way)];
+        alignment.levelDb = numberIn(*way, "level_db", where, LowestLevelDb, HighestLevelDb, 0.0);
+        alignment.delayMicroseconds =
+            numberIn(*way, "delay_us", where, 0.0, HighestDelayMicroseconds, 0.0);
+        alignment.offsetMillimetres = numberIn(*way, "offset_mm", where, -LargestOffsetMillimetres,
+                                               LargestOffsetMillimetres, 0.0);
+        alignment.inverted = flag(*way, "inverted", where, false);
+        WayDriver& driver = document.drivers[indexOf(row.way)];
+        driver.response = driverIn(*way, where);
+        driver.minimumPhase = flag(*way, "minimum_phase", where, false) ||
+                              (driver.response && !driver.response->hasPhase());
+    }
+    return document;
+}
+
+} // namespace
+
+std::array<SectionBoxes, SectionCount> boxesOf(const LiveDesign& design) {
+    std::array<SectionBoxes, SectionCount> boxes;
+    for (std::size_t i = 0; i < SectionCount; ++i) {
+        const auto& section = design.section(SectionTable[i].id);
+        boxes[i] = {section.componentText, section.frequencyText, section.lastEdit};
+    }
+    return boxes;
+}
+
+std::vector<BoxEdit> replayEdits(const std::array<SectionBoxes, SectionCount>& boxes) {
+    std::vector<BoxEdit> edits;
+    for (std::size_t i = 0; i < SectionCount; ++i) {
+        const SectionId id = SectionTable[i].id;
+        const SectionBoxes& section = boxes[i];
+        const BoxEdit component{id, true, section.component};
+        const BoxEdit frequency{id, false, section.frequency};
+        switch (section.lastEdit) {
+        case LiveDesign::Edit::Component:
+            edits.push_back(frequency);
+            edits.push_back(component);
+            break;
+        case LiveDesign::Edit::Frequency:
+            edits.push_back(component);
+            edits.push_back(frequency);
+            break;
+        case LiveDesign::Edit::None:
+            break;
+        }
+    }
+    return edits;
+}
+
+std::string designText(const DesignDocument& document) {
+    std::string out = "{\"format\": " + jsonString(DesignFormat) +
+                      ", \"version\": " + std::to_string(DesignFormatVersion) + ",\n \"boxes\": {";
+    std::string frequencies;
+    std::string edited;
+    for (std::size_t i = 0; i < SectionCount; ++i) {
+        const FilterSection& section = SectionTable[i];
+        const SectionBoxes& boxes = document.sections[i];
+        const std::string separator = i == 0 ? "" : ", ";
+        out += separator + jsonString(section.componentPart) + ": " + jsonString(boxes.component);
+        frequencies +=
+            ", " + jsonString(frequencyKey(section)) + ": " + jsonString(boxes.frequency);
+        edited += separator + jsonString(frequencyKey(section)) + ": " +
+                  jsonString(wordOf(EditWords, boxes.lastEdit));
+    }
+    out += frequencies + "},\n \"edited\": {" + edited + "},\n";
+    out += " \"parts\": " + jsonString(wordOf(PartsWords, document.parts)) +
+           ", \"channels\": " + std::to_string(document.channels) + ",\n \"ways\": {";
+    for (const WayRow& row : WayTable) {
+        const WayAlignment& alignment = document.alignment[indexOf(row.way)];
+        const WayDriver& driver = document.drivers[indexOf(row.way)];
+        out += (row.way == WayTable.front().way ? "\n  " : ",\n  ") + jsonString(row.name) + ": {";
+        out += "\"level_db\": " + jsonNumber(alignment.levelDb) +
+               ", \"delay_us\": " + jsonNumber(alignment.delayMicroseconds) +
+               ", \"offset_mm\": " + jsonNumber(alignment.offsetMillimetres) +
+               ", \"inverted\": " + jsonBool(alignment.inverted) +
+               ", \"minimum_phase\": " + jsonBool(driver.minimumPhase) + ",\n   \"driver\": ";
+        writeDriver(out, driver);
+        out += "}";
+    }
+    out += "}}\n";
+    return out;
+}
+
+Result<DesignDocument> readDesign(std::string_view fileName, std::string_view bytes) {
+    const std::string name(fileName);
+    const auto refused = [&name](const std::string& why) {
+        return Failure{name + " " + why + "."};
+    };
+    if (bytes.size() > LargestDesignBytes) {
+        return refused("is larger than " + std::to_string(LargestDesignBytes / BytesPerMegabyte) +
+                       " MB: it is not a Pellix design");
+    }
+    if (nesting(bytes) > DeepestNesting) {
+        return refused("is not a Pellix design: it is nested too deeply");
+    }
+    Json root;
+    try {
+        root = Json::parse(bytes.begin(), bytes.end());
+    } catch (const Json::parse_error& error) {
+        const std::size_t line = lineOf(bytes, error.byte == 0 ? 0 : error.byte - 1);
+        return Failure{name + " is not a Pellix design: it is not JSON (line " +
+                           std::to_string(line) + ").",
+                       line};
+    } catch (const Json::out_of_range&) {
+        return refused("cannot be opened: it holds a number too large to read");
+    }
+    const Json* format = member(root, "format");
+    if (format == nullptr || !format->is_string() ||
+        format->get_ref<const std::string&>() != DesignFormat) {
+        return refused("is not a Pellix design");
+    }
+    if (const Json* version = member(root, "version")) {
+        if (!version->is_number_integer() || version->get<long long>() < 1) {
+            return refused("is not a Pellix design: its format version is not a whole number "
+                           "from 1");
+        }
+        if (version->get<long long>() > DesignFormatVersion) {
+            return Failure{name + " was saved by a newer Pellix (format version " +
+                           std::to_string(version->get<long long>()) +
+                           "); this one reads version " + std::to_string(DesignFormatVersion) +
+                           "."};
+        }
+    }
+    try {
+        return documentIn(root);
+    } catch (const Refusal& refusal) {
+        return refused("cannot be opened: " + refusal.reason);
+    }
+}
+
+} // namespace crossover

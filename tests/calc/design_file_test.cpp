@@ -1,0 +1,212 @@
+// The design file: what is saved reads back the same, a replay gives every caption back, and a
+// file a user could not have written is refused with its name and the reason.
+#include "calc/export/design_file.h"
+
+#include <gtest/gtest.h>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace {
+
+using crossover::DesignDocument;
+using crossover::LiveDesign;
+using crossover::SectionId;
+
+// A driver with `count` points from 20 Hz, a third of an octave apart.
+crossover::DriverResponse driver(std::string name, std::size_t count, bool withPhase) {
+    crossover::DriverResponse response{std::move(name), {}, {}, {}};
+    double frequency = 20.0;
+    for (std::size_t i = 0; i < count; ++i) {
+        response.frequencies.push_back(frequency);
+        response.levelDb.push_back(85.0 + 0.1 * static_cast<double>(i));
+        if (withPhase) {
+            response.phaseDegrees.push_back(-1.5 * static_cast<double>(i));
+        }
+        frequency *= 1.2599;
+    }
+    return response;
+}
+
+DesignDocument aligned() {
+    DesignDocument document;
+    document.sections = {{{"10", "3000", LiveDesign::Edit::Frequency},
+                          {"10", "3000", LiveDesign::Edit::Frequency},
+                          {"6.8", "300", LiveDesign::Edit::Component},
+                          {"", "", LiveDesign::Edit::None}}};
+    document.parts = crossover::PartsChoice::Coarse;
+    document.channels = 3;
+    document.alignment[0] = {-4.0, 58.0, 20.0, true};
+    document.alignment[1] = {-1.5, 0.0, -12.5, false};
+    document.drivers[0] = {driver("tweeter \"a\".frd", 30, true), false};
+    document.drivers[1] = {driver("mid.frd", 12, false), true};
+    return document;
+}
+
+TEST(DesignFile, ReadsBackWhatItWrote) {
+    const DesignDocument document = aligned();
+    const std::string text = crossover::designText(document);
+    const auto read = crossover::readDesign("design.pellix", text);
+    ASSERT_TRUE(read) << read.reason();
+    EXPECT_EQ(*read, document);
+    EXPECT_EQ(crossover::designText(*read), text);
+}
+
+// The captions a sequence of edits leaves, and the ones a replay of its file gives.
+struct Edit {
+    SectionId section;
+    bool component;
+    const char* text;
+};
+
+std::vector<crossover::SectionState> captions(const LiveDesign& design) {
+    std::vector<crossover::SectionState> shown;
+    for (const auto& section : crossover::SectionTable) {
+        shown.push_back(design.section(section.id).shown.value_or(crossover::SectionState{}));
+    }
+    return shown;
+}
+
+void apply(LiveDesign& design, SectionId section, bool component, const std::string& text) {
+    if (component) {
+        design.componentEdited(section, text, ".");
+    } else {
+        design.frequencyEdited(section, text, ".");
+    }
+}
+
+class ReplayTest : public ::testing::TestWithParam<std::vector<Edit>> {};
+
+TEST_P(ReplayTest, GivesEveryCaptionBack) {
+    LiveDesign typed;
+    for (const Edit& edit : GetParam()) {
+        apply(typed, edit.section, edit.component, edit.text);
+    }
+    DesignDocument document;
+    document.sections = crossover::boxesOf(typed);
+    const auto read = crossover::readDesign("d.pellix", crossover::designText(document));
+    ASSERT_TRUE(read) << read.reason();
+    LiveDesign replayed;
+    for (const auto& edit : crossover::replayEdits(read->sections)) {
+        apply(replayed, edit.section, edit.component, edit.text);
+    }
+    EXPECT_EQ(captions(replayed), captions(typed));
+    EXPECT_EQ(crossover::boxesOf(replayed), crossover::boxesOf(typed));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Sequences, ReplayTest,
+    ::testing::Values(
+        // The realistic design typed box by box.
+        std::vector<Edit>{{SectionId::HighPass, true, "10"},
+                          {SectionId::HighPass, false, "3000"},
+                          {SectionId::LowPass, true, "10"},
+                          {SectionId::LowPass, false, "300"}},
+        // A component retyped after its frequency: the results stay zero.
+        std::vector<Edit>{{SectionId::HighPass, true, "10"},
+                          {SectionId::HighPass, false, "3000"},
+                          {SectionId::HighPass, true, "6.8"}},
+        // A frequency typed first, against an empty component box, then the component.
+        std::vector<Edit>{{SectionId::MidLowPass, false, "3000"},
+                          {SectionId::MidLowPass, true, "4.7"}},
+        // A box emptied again after it was typed.
+        std::vector<Edit>{{SectionId::MidHighPass, true, "47"},
+                          {SectionId::MidHighPass, false, "300"},
+                          {SectionId::MidHighPass, false, ""}}));
+
+TEST(DesignFile, TakesDefaultsAndIgnoresWhatItDoesNotKnow) {
+    const auto read = crossover::readDesign(
+        "old.pellix", R"({"format": "pellix-design", "boxes": {"C1": "10", "HighPass": "500"},
+                          "colour": "teal", "ways": {"Mid": {"level_db": -2, "size": 3}}})");
+    ASSERT_TRUE(read) << read.reason();
+    EXPECT_EQ(read->sections[0].component, "10");
+    EXPECT_EQ(read->sections[0].lastEdit, LiveDesign::Edit::Frequency);
+    EXPECT_EQ(read->sections[1].lastEdit, LiveDesign::Edit::None);
+    EXPECT_EQ(read->channels, crossover::StartChannels);
+    EXPECT_EQ(read->parts, crossover::PartsChoice::Fine);
+    EXPECT_EQ(read->alignment[1].levelDb, -2.0);
+    EXPECT_FALSE(read->drivers[1].response);
+}
+
+struct RefusedCase {
+    const char* name;
+    std::string text;
+    std::string message;
+};
+
+class RefusedTest : public ::testing::TestWithParam<RefusedCase> {};
+
+TEST_P(RefusedTest, NamesTheFileAndTheReason) {
+    const auto read = crossover::readDesign("design.pellix", GetParam().text);
+    ASSERT_FALSE(read);
+    EXPECT_EQ(read.reason(), GetParam().message);
+}
+
+std::string withWay(const std::string& way) {
+    return R"({"format": "pellix-design", "version": 1, "ways": {"High": )" + way + "}}";
+}
+
+std::string withPoints(std::size_t count) {
+    std::string points;
+    double frequency = 10.0;
+    for (std::size_t i = 0; i < count; ++i) {
+        points += (i == 0 ? "[" : ",[") + std::to_string(frequency) + ",80]";
+        frequency += 0.001;
+    }
+    return withWay(R"({"driver": {"name": "big.frd", "points": [)" + points + "]}}");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, RefusedTest,
+    ::testing::Values(
+        RefusedCase{"NotJson", "{\"format\":\n \"pellix-design\",,}",
+                    "design.pellix is not a Pellix design: it is not JSON (line 2)."},
+        RefusedCase{"Empty", "", "design.pellix is not a Pellix design: it is not JSON (line 1)."},
+        RefusedCase{"OtherFormat", R"({"format": "drawing"})",
+                    "design.pellix is not a Pellix design."},
+        RefusedCase{"NotAnObject", R"(["pellix-design"])", "design.pellix is not a Pellix design."},
+        RefusedCase{"Newer", R"({"format": "pellix-design", "version": 2})",
+                    "design.pellix was saved by a newer Pellix (format version 2); this one reads "
+                    "version 1."},
+        RefusedCase{"LevelAbove", withWay(R"({"level_db": 10.5})"),
+                    "design.pellix cannot be opened: ways.High.level_db must be a number from "
+                    "-30 to 10."},
+        RefusedCase{"Infinite", withWay(R"({"delay_us": 1e999})"),
+                    "design.pellix cannot be opened: it holds a number too large to read."},
+        RefusedCase{"DelayAbove", withWay(R"({"delay_us": 2000.5})"),
+                    "design.pellix cannot be opened: ways.High.delay_us must be a number from "
+                    "0 to 2000."},
+        RefusedCase{"LevelAsText", withWay(R"({"level_db": "-4"})"),
+                    "design.pellix cannot be opened: ways.High.level_db must be a number from "
+                    "-30 to 10."},
+        RefusedCase{"Channels", R"({"format": "pellix-design", "channels": 9})",
+                    "design.pellix cannot be opened: channels must be a number from 1 to 8."},
+        RefusedCase{"HalfAChannel", R"({"format": "pellix-design", "channels": 2.5})",
+                    "design.pellix cannot be opened: channels must be a whole number from 1 to "
+                    "8."},
+        RefusedCase{"BoxAsNumber", R"({"format": "pellix-design", "boxes": {"C1": 10}})",
+                    "design.pellix cannot be opened: boxes.C1 must be a text."},
+        RefusedCase{"Parts", R"({"format": "pellix-design", "parts": "medium"})",
+                    "design.pellix cannot be opened: parts must be \"fine\" or \"coarse\"."},
+        RefusedCase{"Descending", withWay(R"({"driver": {"name": "d.frd", "points":
+                        [[20,1],[10,1]]}})"),
+                    "design.pellix cannot be opened: ways.High.driver.points must be in "
+                    "ascending frequency."},
+        RefusedCase{"MixedPhase", withWay(R"({"driver": {"name": "d.frd", "points":
+                        [[20,1,3],[40,1]]}})"),
+                    "design.pellix cannot be opened: ways.High.driver.points must give the "
+                    "phase at every point or at none."},
+        RefusedCase{"TooFewPoints", withWay(R"({"driver": {"name": "d.frd", "points":
+                        [[20,1],[40,1],[80,1]]}})"),
+                    "design.pellix cannot be opened: ways.High.driver.points must hold at least "
+                    "10 points over at least an octave."},
+        RefusedCase{"TooManyPoints", withPoints(crossover::MostDriverPoints + 1),
+                    "design.pellix cannot be opened: ways.High.driver.points has more than "
+                    "200000 points."},
+        RefusedCase{"Nested", std::string(100'000, '[') + std::string(100'000, ']'),
+                    "design.pellix is not a Pellix design: it is nested too deeply."},
+        RefusedCase{"TooLarge", std::string(crossover::LargestDesignBytes + 1, ' '),
+                    "design.pellix is larger than 50 MB: it is not a Pellix design."}),
+    [](const auto& test) { return std::string(test.param.name); });
+
+} // namespace
