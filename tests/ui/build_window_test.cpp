@@ -136,7 +136,7 @@ class BuildWindowTest : public QObject {
                 QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(2, 2),
                                         target->mapToGlobal(QPoint(2, 2)));
                 QApplication::sendEvent(target, &event);
-                auto menus = target->findChildren<QMenu*>();
+                auto menus = target->findChildren<QMenu*>(QString(), Qt::FindDirectChildrenOnly);
                 QVERIFY(!menus.isEmpty());
                 action(*menus.back(), QStringLiteral("Open Build"))->trigger();
                 menus.back()->close();

@@ -104,6 +104,10 @@ QMenu& BuildWindow::plotMenu() {
         menu->addAction(QStringLiteral("Copy SPICE netlist"), this, &BuildWindow::copyNetlist);
         menu->addAction(QStringLiteral("Copy picture"), this, &BuildWindow::copyPicture);
         menu->addAction(QStringLiteral("Copy parts list"), this, actions.copyPartsList);
+        if (actions.addDesignEntries) {
+            menu->addSeparator();
+            actions.addDesignEntries(*menu);
+        }
     }
     return *menu;
 }

@@ -4,6 +4,7 @@
 #include "ui/look/contrast.h"
 #include "ui/look/focus_ring.h"
 #include "ui/main_window/section_binding.h"
+#include "ui/model/design_files.h"
 #include "ui/model/design_model.h"
 #include "ui/model/parts_list.h"
 #include "ui/notes/figure_text.h"
@@ -14,13 +15,17 @@
 #include <QClipboard>
 #include <QCloseEvent>
 #include <QContextMenuEvent>
+#include <QDragEnterEvent>
+#include <QDropEvent>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMessageBox>
+#include <QMimeData>
 #include <QPushButton>
 #include <QTimer>
+#include <QUrl>
 #include <chrono>
 
 namespace pellix {
@@ -43,7 +48,11 @@ QWidget& setUp(QWidget& window) {
 
 MainWindow::MainWindow(QWidget* parent)
     : QWidget(parent), model(new DesignModel(this)), form(buildMainForm(setUp(*this))),
+      files(new DesignFiles(
+          *model, *this,
+          [this](const crossover::DesignDocument& document) { applyDesign(document); })),
       refusalReport(&showRefusal) {
+    setAcceptDrops(true);
     bindSections(form, *model, *this);
     connect(form.exit, &QPushButton::clicked, this, &MainWindow::exitProgram);
     connect(form.openSchematic, &QPushButton::clicked, this, &MainWindow::showSchematic);
@@ -65,7 +74,42 @@ WindowActions MainWindow::actions() {
                     copyPartsList();
                 }
             },
-            [this] { showBuild(); }};
+            [this] { showBuild(); }, [this](QMenu& menu) { files->addEntries(menu); },
+            [this](QWidget& window) { files->addKeys(window); }};
+}
+
+void MainWindow::applyDesign(const crossover::DesignDocument& document) {
+    replayBoxes(form, *model, document.sections);
+    model->setPartsChoice(document.parts);
+    model->setChannels(document.channels);
+}
+
+namespace {
+
+// The design file a drag brings, if it brings exactly one local .pellix file.
+std::optional<QString> droppedDesign(const QMimeData* data) {
+    if (data == nullptr || data->urls().size() != 1 || !data->urls().front().isLocalFile()) {
+        return std::nullopt;
+    }
+    const QString path = data->urls().front().toLocalFile();
+    return path.endsWith(QLatin1StringView(crossover::DesignExtension), Qt::CaseInsensitive)
+               ? std::optional(path)
+               : std::nullopt;
+}
+
+} // namespace
+
+void MainWindow::dragEnterEvent(QDragEnterEvent* event) {
+    if (droppedDesign(event->mimeData())) {
+        event->acceptProposedAction();
+    }
+}
+
+void MainWindow::dropEvent(QDropEvent* event) {
+    if (const auto path = droppedDesign(event->mimeData())) {
+        event->acceptProposedAction();
+        files->openPath(*path);
+    }
 }
 
 QString MainWindow::partToolTip(const QString& part) const {
@@ -149,6 +193,8 @@ void MainWindow::contextMenuEvent(QContextMenuEvent* event) {
         openBuildAction =
             contextMenu->addAction(QStringLiteral("Open Build"), this, &MainWindow::showBuild);
         openBuildAction->setShortcut(OpenBuildKey);
+        contextMenu->addSeparator();
+        files->addEntries(*contextMenu);
     }
     auto* label = qobject_cast<QLabel*>(childAt(event->pos()));
     menuLabel = form.placeOf(label);
@@ -197,13 +243,18 @@ void MainWindow::showBuild() {
 }
 
 void MainWindow::exitProgram() {
-    close();
-    QCoreApplication::quit();
+    if (close()) {
+        QCoreApplication::quit();
+    }
 }
 
 // Closing the main window ends the program, whichever way it is closed, so the schematic and
 // Build windows go with it.
 void MainWindow::closeEvent(QCloseEvent* event) {
+    if (!files->maySetAside()) {
+        event->ignore();
+        return;
+    }
     delete schematic;
     delete build;
     event->accept();

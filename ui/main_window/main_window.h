@@ -2,6 +2,7 @@
 // window; it holds the context menu and the commands of its two push buttons.
 #pragma once
 
+#include "calc/export/design_file.h"
 #include "ui/build_window/build_window.h"
 #include "ui/main_window/main_form.h"
 #include "ui/platform/keyboard.h"
@@ -19,6 +20,7 @@ class QMenu;
 
 namespace pellix {
 
+class DesignFiles;
 class DesignModel;
 
 class MainWindow : public QWidget {
@@ -43,6 +45,8 @@ class MainWindow : public QWidget {
 
     // The design the boxes feed.
     [[nodiscard]] const DesignModel& designModel() const { return *model; }
+    // The design as a document: its file, saving and opening.
+    [[nodiscard]] DesignFiles& designFiles() const { return *files; }
 
     // What the window says about a part named as the schematic names it ("Ra1", "C1"): its
     // value label's note, or the name alone while the label shows no value.
@@ -61,6 +65,8 @@ class MainWindow : public QWidget {
     bool event(QEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
 
@@ -70,9 +76,12 @@ class MainWindow : public QWidget {
     [[nodiscard]] std::optional<std::string> menuCaption() const;
 
     [[nodiscard]] WindowActions actions();
+    // Puts an opened design into the window: its boxes replayed, its choices set.
+    void applyDesign(const crossover::DesignDocument& document);
 
     DesignModel* model;
     MainForm form;
+    DesignFiles* files;
     QMenu* contextMenu = nullptr; // made when first asked for
     QAction* copyValueAction = nullptr;
     QAction* copyListAction = nullptr;

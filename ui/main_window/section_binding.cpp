@@ -9,6 +9,7 @@
 
 #include <QLabel>
 #include <QLineEdit>
+#include <QSignalBlocker>
 
 namespace pellix {
 namespace {
@@ -18,12 +19,10 @@ void showSection(const SectionControls& controls, const crossover::LiveDesign& d
                  const EchoFigures& figures, const QLocale& locale) {
     const auto id = controls.section->id;
     const auto& shown = design.section(id).shown;
-    if (!shown) {
-        return;
-    }
     for (std::size_t slot = 0; slot < controls.labels.size(); ++slot) {
+        // Blank while the section has had no edit, as at start.
         showResult(*controls.labels[slot], controls.rowCaptions[slot],
-                   QString::fromStdString(shown->inSlot(slot)));
+                   shown ? QString::fromStdString(shown->inSlot(slot)) : QString());
     }
     for (std::size_t slot = crossover::EchoSlot + 1; slot < controls.labels.size(); ++slot) {
         controls.labels[slot]->setToolTip(labelNote(design, id, slot, locale, figures));
@@ -53,6 +52,26 @@ void bindSections(const MainForm& form, DesignModel& model, QObject& context) {
                     labelNote(design, controls.section->id, crossover::EchoSlot, locale, figures));
             }
         });
+}
+
+void replayBoxes(const MainForm& form, DesignModel& model,
+                 const std::array<crossover::SectionBoxes, crossover::SectionCount>& boxes) {
+    model.clearSections();
+    for (std::size_t i = 0; i < crossover::SectionCount; ++i) {
+        const auto& controls = form.sections[i];
+        const QSignalBlocker component(controls.component);
+        const QSignalBlocker frequency(controls.frequency);
+        controls.component->setText(QString::fromStdString(boxes[i].component));
+        controls.frequency->setText(QString::fromStdString(boxes[i].frequency));
+    }
+    for (const auto& edit : crossover::replayEdits(boxes)) {
+        const QString text = QString::fromStdString(edit.text);
+        if (edit.component) {
+            model.componentEdited(edit.section, text);
+        } else {
+            model.frequencyEdited(edit.section, text);
+        }
+    }
 }
 
 } // namespace pellix

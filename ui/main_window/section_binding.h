@@ -3,6 +3,10 @@
 // labels, their accessible names and their tooltips.
 #pragma once
 
+#include "calc/export/design_file.h"
+
+#include <array>
+
 class QObject;
 
 namespace pellix {
@@ -12,5 +16,11 @@ struct MainForm;
 
 // Connects for as long as context lives; the form's controls must live as long.
 void bindSections(const MainForm& form, DesignModel& model, QObject& context);
+
+// Puts a design's boxes into the form as they were typed and runs the edits that give every
+// section its captions back, through the model as a keystroke would; every section starts from
+// no edit.
+void replayBoxes(const MainForm& form, DesignModel& model,
+                 const std::array<crossover::SectionBoxes, crossover::SectionCount>& boxes);
 
 } // namespace pellix

@@ -27,6 +27,15 @@ void DesignModel::frequencyEdited(crossover::SectionId section, const QString& t
     emit sectionChanged(section);
 }
 
+void DesignModel::clearSections() {
+    live = crossover::LiveDesign{};
+    figures.update(live);
+    emit sectionsCleared();
+    for (const auto& section : crossover::SectionTable) {
+        emit sectionChanged(section.id);
+    }
+}
+
 void DesignModel::setPartsChoice(crossover::PartsChoice newChoice) {
     if (newChoice != choice) {
         choice = newChoice;

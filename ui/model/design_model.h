@@ -37,11 +37,16 @@ class DesignModel : public QObject {
     [[nodiscard]] int channels() const { return channelCount; }
     void setChannels(int count);
 
+    // Every section back to no edit at all, its labels blank, as at start.
+    void clearSections();
+
   signals:
     // The section's captions and numbers changed (and so whatever is derived from them).
     void sectionChanged(crossover::SectionId section);
     // The choice of parts or the channel count changed.
     void orderChanged();
+    // Every section went back to no edit (sectionChanged follows for each).
+    void sectionsCleared();
 
   private:
     crossover::LiveDesign live;

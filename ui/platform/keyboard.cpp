@@ -109,6 +109,9 @@ void addWindowKeys(QWidget& window, const WindowActions& actions) {
     QObject::connect(copyList, &QShortcut::activated, &window, actions.copyPartsList);
     auto* openBuild = new QShortcut(OpenBuildKey, &window);
     QObject::connect(openBuild, &QShortcut::activated, &window, actions.openBuild);
+    if (actions.addDesignKeys) {
+        actions.addDesignKeys(window);
+    }
 }
 
 void addCloseKeys(QWidget& window) {

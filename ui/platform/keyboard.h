@@ -7,6 +7,7 @@
 #include <functional>
 
 class QKeyEvent;
+class QMenu;
 class QWidget;
 
 namespace pellix {
@@ -16,6 +17,10 @@ struct WindowActions {
     std::function<void()> exit;          // Ctrl+Q, from any of the program's windows
     std::function<void()> copyPartsList; // Ctrl+Shift+C
     std::function<void()> openBuild;     // Ctrl+B
+    // The design file's entries in a window's menu, and its keys (Ctrl+O, Ctrl+S, Ctrl+Shift+S)
+    // in a window; either may be empty.
+    std::function<void(QMenu& menu)> addDesignEntries;
+    std::function<void(QWidget& window)> addDesignKeys;
 };
 
 // The keys of the actions every window offers: Ctrl+B opens the Build window, Ctrl+Shift+C

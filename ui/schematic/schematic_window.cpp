@@ -59,6 +59,10 @@ void SchematicWindow::contextMenuEvent(QContextMenuEvent* event) {
     auto* copy = menu->addAction(QStringLiteral("Copy parts list"), this, actions.copyPartsList);
     copy->setShortcut(CopyPartsListKey);
     copy->setEnabled(!partsListExists || partsListExists());
+    if (actions.addDesignEntries) {
+        menu->addSeparator();
+        actions.addDesignEntries(*menu);
+    }
     menu->popup(event->globalPos());
     event->accept();
 }
