@@ -29,18 +29,6 @@ constexpr std::array CapacitorPrefixes{Picofarads, Nanofarads, Microfarads};
 
 constexpr double Decade = 10.0;
 
-struct BufferPart {
-    std::string_view name;
-    PartKind kind;
-    double value;
-};
-constexpr auto BufferPartsTable = std::to_array<BufferPart>({
-    {InputResistorName, PartKind::Resistor, SchematicBuffer.rin},
-    {FeedbackResistorName, PartKind::Resistor, SchematicBuffer.rf},
-    {FeedbackCapacitorName, PartKind::Capacitor, SchematicBuffer.cf},
-    {SeriesResistorName, PartKind::Resistor, SchematicBuffer.rs},
-});
-
 PartKind kindOf(bool resistor) {
     return resistor ? PartKind::Resistor : PartKind::Capacitor;
 }

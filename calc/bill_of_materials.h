@@ -38,6 +38,19 @@ enum class PartRole {
     Buffer,   // Rin, Rf, Cf, Rs: fixed by the schematic
 };
 
+// A part the schematic fixes, by the name it prints beside it.
+struct BufferPart {
+    std::string_view name;
+    PartKind kind;
+    double value; // ohms or farads
+};
+inline constexpr auto BufferPartsTable = std::to_array<BufferPart>({
+    {InputResistorName, PartKind::Resistor, SchematicBuffer.rin},
+    {FeedbackResistorName, PartKind::Resistor, SchematicBuffer.rf},
+    {FeedbackCapacitorName, PartKind::Capacitor, SchematicBuffer.cf},
+    {SeriesResistorName, PartKind::Resistor, SchematicBuffer.rs},
+});
+
 // One named part of one channel, in ohms or farads.
 struct ChannelPart {
     std::string_view name; // "C1", "Ra1", "Rin"
