@@ -302,6 +302,24 @@ class BuildWindowTest : public QObject {
         QVERIFY(lines.size() > 3 * 48); // three and a half decades at 48 points each
     }
 
+    // A section whose parts no one makes: the checks say why, and the response data has an empty
+    // cell where a figure is missing, never a number that is not finite.
+    void absurdPartsLeaveNoInfinity() {
+        typeDesign("1e-30", "1e51", "10", "3000", "47", "300", "10", "300");
+        auto* build = openBuild();
+        QVERIFY(build->response().checks().contains(
+            QStringLiteral("HighPass has no usable parts: one lies outside 1 m\u03a9 to 1 T\u03a9 "
+                           "or 1 fF to 1 F.")));
+        build->copyResponseData();
+        const QString data = QApplication::clipboard()->text();
+        QVERIFY(!data.contains(QStringLiteral("inf"), Qt::CaseInsensitive));
+        QVERIFY(!data.contains(QStringLiteral("nan"), Qt::CaseInsensitive));
+        const QStringList first = data.split(QLatin1Char('\n')).at(1).split(QLatin1Char('\t'));
+        QCOMPARE(first.size(), 9);
+        QVERIFY(first.at(1).isEmpty());  // no High curve
+        QVERIFY(!first.at(3).isEmpty()); // the Low one
+    }
+
     void theReadoutFollowsTheKeys() {
         typeRealisticDesign();
         auto* build = openBuild();
