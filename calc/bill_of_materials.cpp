@@ -29,18 +29,6 @@ constexpr std::array CapacitorPrefixes{Picofarads, Nanofarads, Microfarads};
 
 constexpr double Decade = 10.0;
 
-struct BufferPart {
-    std::string_view name;
-    PartKind kind;
-    double value;
-};
-constexpr auto BufferPartsTable = std::to_array<BufferPart>({
-    {InputResistorName, PartKind::Resistor, SchematicBuffer.rin},
-    {FeedbackResistorName, PartKind::Resistor, SchematicBuffer.rf},
-    {FeedbackCapacitorName, PartKind::Capacitor, SchematicBuffer.cf},
-    {SeriesResistorName, PartKind::Resistor, SchematicBuffer.rs},
-});
-
 PartKind kindOf(bool resistor) {
     return resistor ? PartKind::Resistor : PartKind::Capacitor;
 }
@@ -201,8 +189,20 @@ std::string unlistedSectionLine(SectionId section) {
     return line;
 }
 
-std::string missingResultsLine(const FilterDesign& design, SectionId section) {
+std::string missingResultsLine(const FilterDesign& design, SectionId section, PartsChoice choice) {
     std::string line(sectionOf(section).name);
+    if (design.outsidePartRange(section, setOf(choice))) {
+        // The range's ends are whole numbers: no decimal separator to choose.
+        const auto end = [](double value, UnitPrefix prefix) {
+            const ValueText text = valueText(value, prefix, {});
+            return text.number + " " + std::string(text.unit);
+        };
+        return line + " has no usable parts: one lies outside " +
+               end(ResistorRange.lowest, Milliohms) + " to " +
+               end(ResistorRange.highest, Teraohms) + " or " +
+               end(CapacitorRange.lowest, Femtofarads) + " to " +
+               end(CapacitorRange.highest, Farads) + ".";
+    }
     line += design.typedComponent(section)
                 ? " has no results: type its frequency again to list its parts."
                 : " has no results: type its component and its frequency to list its parts.";

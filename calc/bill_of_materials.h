@@ -42,6 +42,19 @@ enum class PartRole {
     Buffer,   // Rin, Rf, Cf, Rs: fixed by the schematic
 };
 
+// A part the schematic fixes, by the name it prints beside it.
+struct BufferPart {
+    std::string_view name;
+    PartKind kind;
+    double value; // ohms or farads
+};
+inline constexpr auto BufferPartsTable = std::to_array<BufferPart>({
+    {InputResistorName, PartKind::Resistor, SchematicBuffer.rin},
+    {FeedbackResistorName, PartKind::Resistor, SchematicBuffer.rf},
+    {FeedbackCapacitorName, PartKind::Capacitor, SchematicBuffer.cf},
+    {SeriesResistorName, PartKind::Resistor, SchematicBuffer.rs},
+});
+
 // One named part of one channel, in ohms or farads.
 struct ChannelPart {
     std::string_view name; // "C1", "Ra1", "Rin"
@@ -85,9 +98,12 @@ struct BillOfMaterials {
 // "HighPass has no results; its parts are not listed."
 [[nodiscard]] std::string unlistedSectionLine(SectionId section);
 
-// Why a section has no parts to list and what brings them back: "HighPass has no results: type
-// its frequency again to list its parts." (its component and frequency while it has no component).
-[[nodiscard]] std::string missingResultsLine(const FilterDesign& design, SectionId section);
+// Why a section has no parts to list with a choice of parts and what brings them back:
+// "HighPass has no results: type its frequency again to list its parts." (its component and
+// frequency while it has no component), or, when a part lies outside the range parts are made
+// in, "HighPass has no usable parts: one lies outside 1 mΩ to 1 TΩ or 1 fF to 1 F."
+[[nodiscard]] std::string missingResultsLine(const FilterDesign& design, SectionId section,
+                                             PartsChoice choice);
 
 inline constexpr std::size_t BomColumnCount = 8;
 inline constexpr std::array<std::string_view, BomColumnCount> BomHeaders{
@@ -109,12 +125,16 @@ struct UnitPrefix {
     int exponent; // the unit in ohms or farads is 10^exponent
     std::string_view unit;
 };
+inline constexpr UnitPrefix Milliohms{-3, "mΩ"};
 inline constexpr UnitPrefix Ohms{0, "Ω"};
 inline constexpr UnitPrefix Kilohms{3, "kΩ"};
 inline constexpr UnitPrefix Megohms{6, "MΩ"};
+inline constexpr UnitPrefix Teraohms{12, "TΩ"};
+inline constexpr UnitPrefix Femtofarads{-15, "fF"};
 inline constexpr UnitPrefix Picofarads{-12, "pF"};
 inline constexpr UnitPrefix Nanofarads{-9, "nF"};
 inline constexpr UnitPrefix Microfarads{-6, "µF"};
+inline constexpr UnitPrefix Farads{0, "F"};
 
 struct ValueText {
     std::string number;

@@ -1,5 +1,6 @@
 #include "calc/circuit.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace crossover {
@@ -10,17 +11,25 @@ double inBaseUnit(double value, bool capacitor) {
     return capacitor ? value * FaradsPerNanofarad : value;
 }
 
-} // namespace
-
-std::optional<double> FilterDesign::typedComponent(SectionId id) const {
-    const double typed = asTyped(components[indexOf(id)]);
+// The typed component in ohms or farads, in range or not; nothing unless it is positive.
+std::optional<double> positiveComponent(float held, bool capacitor) {
+    const double typed = asTyped(held);
     if (!(typed > 0.0) || !std::isfinite(typed)) {
         return std::nullopt;
     }
-    return inBaseUnit(typed, sectionOf(id).highPass());
+    return inBaseUnit(typed, capacitor);
 }
 
-std::optional<SectionParts> sectionParts(SectionId id, const SectionDesign& design, PartSet set) {
+bool inPartRange(const SectionParts& parts) {
+    const bool capacitorTyped = sectionOf(parts.id).highPass();
+    return partRange(capacitorTyped).holds(parts.component) &&
+           std::all_of(parts.outputs.begin(), parts.outputs.end(), [capacitorTyped](double part) {
+               return partRange(!capacitorTyped).holds(part);
+           });
+}
+
+// A section's parts in one set whatever their values.
+std::optional<SectionParts> anyParts(SectionId id, const SectionDesign& design, PartSet set) {
     const auto& section = sectionOf(id);
     const double typed = asTyped(design.component);
     if (!(typed > 0.0) || !std::isfinite(typed) || !(design.frequency > 0.0) ||
@@ -42,6 +51,36 @@ std::optional<SectionParts> sectionParts(SectionId id, const SectionDesign& desi
             value = standard->value;
         }
         parts.outputs[i] = inBaseUnit(value, !section.highPass());
+    }
+    return parts;
+}
+
+} // namespace
+
+std::optional<double> FilterDesign::typedComponent(SectionId id) const {
+    const bool capacitor = sectionOf(id).highPass();
+    const auto typed = positiveComponent(components[indexOf(id)], capacitor);
+    if (!typed || !partRange(capacitor).holds(*typed)) {
+        return std::nullopt;
+    }
+    return typed;
+}
+
+bool FilterDesign::outsidePartRange(SectionId id, PartSet set) const {
+    const bool capacitor = sectionOf(id).highPass();
+    const auto typed = positiveComponent(components[indexOf(id)], capacitor);
+    if (typed && !partRange(capacitor).holds(*typed)) {
+        return true;
+    }
+    const auto& sectionDesign = design(id);
+    const auto parts = sectionDesign ? anyParts(id, *sectionDesign, set) : std::nullopt;
+    return parts && !inPartRange(*parts);
+}
+
+std::optional<SectionParts> sectionParts(SectionId id, const SectionDesign& design, PartSet set) {
+    auto parts = anyParts(id, design, set);
+    if (parts && !inPartRange(*parts)) {
+        return std::nullopt;
     }
     return parts;
 }

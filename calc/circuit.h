@@ -86,6 +86,24 @@ struct FilterParts {
     }
 };
 
+// The values parts are made in, ohms and farads. A section with a part outside them has no
+// usable parts: nothing a builder can buy, and no figure worth handing out (a -inf dB level, a
+// resistor of 0.000000000000113 Ω).
+struct PartRange {
+    double lowest;
+    double highest;
+
+    [[nodiscard]] constexpr bool holds(double value) const {
+        return value >= lowest && value <= highest;
+    }
+};
+inline constexpr PartRange ResistorRange{1e-3, 1e12};
+inline constexpr PartRange CapacitorRange{1e-15, 1.0};
+
+[[nodiscard]] constexpr const PartRange& partRange(bool capacitor) {
+    return capacitor ? CapacitorRange : ResistorRange;
+}
+
 // What the boxes' texts determine: each section's design while it has results.
 using Designs = std::array<std::optional<SectionDesign>, SectionCount>;
 
@@ -99,12 +117,17 @@ struct FilterDesign {
     [[nodiscard]] const std::optional<SectionDesign>& design(SectionId id) const {
         return sections[indexOf(id)];
     }
-    // The typed component as typed, in ohms or farads; nothing unless it is positive.
+    // The typed component as typed, in ohms or farads; nothing unless it is positive and within
+    // the range parts are made in.
     [[nodiscard]] std::optional<double> typedComponent(SectionId id) const;
+    // Whether the section's typed component, or one of its parts in a set, lies outside the range
+    // parts are made in: why it has no usable parts although it has results.
+    [[nodiscard]] bool outsidePartRange(SectionId id, PartSet set) const;
 };
 
-// A section's parts in one set; nothing when a computed part has no standard value or the design
-// cannot be built (a component or frequency that is not positive).
+// A section's parts in one set; nothing when a computed part has no standard value, the design
+// cannot be built (a component or frequency that is not positive), or a part lies outside the
+// range parts are made in. Every reader of the filter's parts takes them from here.
 [[nodiscard]] std::optional<SectionParts> sectionParts(SectionId section,
                                                        const SectionDesign& design, PartSet set);
 

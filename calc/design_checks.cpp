@@ -86,7 +86,7 @@ void addCrossings(std::vector<std::string>& lines, const FilterDesign& design, P
 void addMissing(std::vector<std::string>& lines, const FilterDesign& design, PartsChoice choice) {
     for (const auto& section : SectionTable) {
         if (!chosenParts(design, section.id, choice)) {
-            lines.push_back(missingResultsLine(design, section.id));
+            lines.push_back(missingResultsLine(design, section.id, choice));
         }
     }
 }

@@ -3,10 +3,13 @@
 #include "ui/build_window/build_window.h"
 #include "ui/build_window/parts_tab.h"
 #include "ui/build_window/response_tab.h"
+#include "ui/look/contrast.h"
+#include "ui/look/focus_ring.h"
 #include "ui/main_window/main_window.h"
 #include "window_test_fixture.h"
 
 #include <QAction>
+#include <QCheckBox>
 #include <QClipboard>
 #include <QContextMenuEvent>
 #include <QDir>
@@ -18,6 +21,7 @@
 #include <QRadioButton>
 #include <QRegularExpression>
 #include <QSpinBox>
+#include <QTabBar>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <memory>
@@ -96,6 +100,16 @@ class BuildWindowTest : public QObject {
         }
         build->refreshNow();
         return build;
+    }
+    // The colours a dark desktop scheme gives every role (GTK's Adwaita:dark).
+    static QPalette darkScheme() {
+        QPalette palette(QColor(0x35, 0x35, 0x35), QColor(0x35, 0x35, 0x35));
+        palette.setColor(QPalette::WindowText, QColor(0xEE, 0xEE, 0xEC));
+        palette.setColor(QPalette::ButtonText, QColor(0xEE, 0xEE, 0xEC));
+        palette.setColor(QPalette::Text, QColor(0xEE, 0xEE, 0xEC));
+        palette.setColor(QPalette::Base, QColor(0x24, 0x24, 0x24));
+        palette.setColor(QPalette::Mid, QColor(0x26, 0x26, 0x26));
+        return palette;
     }
     static QAction* action(const QMenu& menu, const QString& text) {
         return pellix::testing::menuAction(menu, text);
@@ -200,10 +214,69 @@ class BuildWindowTest : public QObject {
 
         build->tabs().setCurrentIndex(1);
         auto* view = build->parts().view();
+        for (const auto& [key, modifiers] :
+             {std::pair{Qt::Key_Menu, Qt::KeyboardModifiers()},
+              std::pair{Qt::Key_F10, Qt::KeyboardModifiers(Qt::ShiftModifier)}}) {
+            build->partsMenu().hide();
+            view->setFocus();
+            QTest::keyClick(view, key, modifiers);
+            QTRY_VERIFY(build->partsMenu().isVisible());
+        }
+        build->partsMenu().hide();
+        // The menu copies what the window's keys copy.
+        view->selectionModel()->select(view->model()->index(0, 0),
+                                       QItemSelectionModel::ClearAndSelect |
+                                           QItemSelectionModel::Rows);
+        action(build->partsMenu(), QStringLiteral("Copy selected rows"))->trigger();
+        QCOMPARE(QApplication::clipboard()->text(),
+                 build->parts().tableModel().table().rows.front().join(QLatin1Char('\t')) +
+                     QLatin1Char('\n'));
+        action(build->partsMenu(), QStringLiteral("Copy parts list"))->trigger();
+        QVERIFY(QApplication::clipboard()->text().startsWith(QStringLiteral("Qty\tValue")));
+
         view->setFocus();
         QVERIFY(view->hasFocus());
         QTest::keyClick(view, Qt::Key_Tab);
         QVERIFY(!view->hasFocus());
+    }
+
+    // The choice, the tabs and the check box show the main window's ring from the first focus
+    // after Ctrl+B, its outer band at least 3:1 from the window's background, light or dark.
+    void focusRingsStandOut_data() {
+        QTest::addColumn<bool>("dark");
+        QTest::newRow("light") << false;
+        QTest::newRow("dark") << true;
+    }
+    void focusRingsStandOut() {
+        QFETCH(bool, dark);
+        const QPalette original = QApplication::palette();
+        if (dark) {
+            QApplication::setPalette(darkScheme());
+        }
+        typeRealisticDesign();
+        auto* build = openBuild();
+        const auto ringAround = [build](QWidget* focused) {
+            QTRY_COMPARE(QApplication::focusWidget(), focused);
+            auto* frame = build->findChild<pellix::FocusRingFrame*>();
+            QVERIFY(frame != nullptr);
+            QTRY_VERIFY(frame->isVisible());
+            const QImage shot = build->grab().toImage().convertToFormat(QImage::Format_RGB32);
+            const QRect place(focused->mapTo(build, QPoint(0, 0)), focused->size());
+            const QColor outer =
+                shot.pixelColor(place.left() - pellix::FocusRing.width(), place.center().y());
+            const QColor outside =
+                shot.pixelColor(place.left() - pellix::FocusRing.width() - 1, place.center().y());
+            QVERIFY2(pellix::contrastRatio(outer, outside) >= pellix::VisibleOutlineContrast,
+                     qPrintable(outer.name() + QStringLiteral(" on ") + outside.name()));
+        };
+        // The first focus after Ctrl+B.
+        ringAround(build->findChild<QRadioButton*>(QStringLiteral("fine")));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        ringAround(build->tabs().tabBar());
+        auto* groupDelay = build->findChild<QCheckBox*>(QStringLiteral("groupDelay"));
+        groupDelay->setFocus(Qt::TabFocusReason);
+        ringAround(groupDelay);
+        QApplication::setPalette(original);
     }
 
     void closeKeysCloseIt_data() {
@@ -300,6 +373,24 @@ class BuildWindowTest : public QObject {
         QVERIFY(std::abs(first.at(3).toDouble()) < 0.01);
         QVERIFY(std::abs(first.at(4).toDouble()) < 0.01);
         QVERIFY(lines.size() > 3 * 48); // three and a half decades at 48 points each
+    }
+
+    // A section whose parts no one makes: the checks say why, and the response data has an empty
+    // cell where a figure is missing, never a number that is not finite.
+    void absurdPartsLeaveNoInfinity() {
+        typeDesign("1e-30", "1e51", "10", "3000", "47", "300", "10", "300");
+        auto* build = openBuild();
+        QVERIFY(build->response().checks().contains(
+            QStringLiteral("HighPass has no usable parts: one lies outside 1 m\u03a9 to 1 T\u03a9 "
+                           "or 1 fF to 1 F.")));
+        build->copyResponseData();
+        const QString data = QApplication::clipboard()->text();
+        QVERIFY(!data.contains(QStringLiteral("inf"), Qt::CaseInsensitive));
+        QVERIFY(!data.contains(QStringLiteral("nan"), Qt::CaseInsensitive));
+        const QStringList first = data.split(QLatin1Char('\n')).at(1).split(QLatin1Char('\t'));
+        QCOMPARE(first.size(), 9);
+        QVERIFY(first.at(1).isEmpty());  // no High curve
+        QVERIFY(!first.at(3).isEmpty()); // the Low one
     }
 
     void theReadoutFollowsTheKeys() {

@@ -10,6 +10,7 @@
 #include <QMouseEvent>
 #include <QPalette>
 #include <QSignalSpy>
+#include <algorithm>
 #include <cstdlib>
 #include <limits>
 #include <vector>
@@ -291,6 +292,68 @@ class ResponsePlotTest : public QObject {
         }
         QVERIFY(dashes > 0);
         QVERIFY(gaps > 0);
+    }
+
+    // Measured on the drawn pixels: the decade lines and the frame stand 3:1 from the background,
+    // the finer lines 1.5:1, and the band can be seen, on the desktop's light palette and on a
+    // dark scheme whose mid colour is nearly its background.
+    void gridStandsOutFromTheBackground_data() {
+        QTest::addColumn<bool>("dark");
+        QTest::newRow("light palette") << false;
+        QTest::newRow("dark scheme") << true;
+    }
+    void gridStandsOutFromTheBackground() {
+        QFETCH(bool, dark);
+        if (dark) {
+            QPalette scheme;
+            scheme.setColor(QPalette::Base, QColor(0x24, 0x24, 0x24));
+            scheme.setColor(QPalette::Mid, QColor(0x26, 0x26, 0x26));
+            scheme.setColor(QPalette::Text, QColor(0xEE, 0xEE, 0xEC));
+            plot->setPalette(scheme);
+        }
+        // The four outputs below the plot, so that the band takes the sum's colour as it does.
+        PlotData data;
+        data.frequencies = Grid;
+        for (const char* name : {"High", "Mid", "Low", "Sum"}) {
+            data.chosen.push_back({QString::fromLatin1(name), flat(-40.0), {}});
+        }
+        data.bandLow = flat(-12.0);
+        data.bandHigh = flat(-6.0);
+        plot->setData(data);
+        const QImage image = plot->toImage(1);
+        const auto colourAt = [&](double hertz, double decibels) {
+            return image.pixelColor(plot->pointAt(hertz, decibels).toPoint());
+        };
+        const QColor background = colourAt(300.0, -1.5);
+        QCOMPARE(background, plot->palette().color(QPalette::Base));
+        // A line one pixel wide lies at its place or next to it: the strongest of the three.
+        const auto lineContrast = [&](double hertz, double decibels, bool upright) {
+            const QPoint at = plot->pointAt(hertz, decibels).toPoint();
+            double best = 1.0;
+            for (int step = -1; step <= 1; ++step) {
+                const QPoint near = upright ? at + QPoint(step, 0) : at + QPoint(0, step);
+                best = std::max(best, pellix::contrastRatio(image.pixelColor(near), background));
+            }
+            return best;
+        };
+        constexpr double FinerLines = 1.5;
+        const struct {
+            const char* what;
+            double ratio;
+            double minimum;
+        } measured[] = {
+            {"frame, left", lineContrast(10.0, -1.5, true), pellix::VisibleOutlineContrast},
+            {"frame, top", lineContrast(300.0, 6.0, false), pellix::VisibleOutlineContrast},
+            {"decade line", lineContrast(100.0, -1.5, true), pellix::VisibleOutlineContrast},
+            {"0 dB line", lineContrast(300.0, 0.0, false), pellix::VisibleOutlineContrast},
+            {"200 Hz line", lineContrast(200.0, -1.5, true), FinerLines},
+            {"-3 dB line", lineContrast(300.0, -3.0, false), FinerLines},
+            {"band", pellix::contrastRatio(colourAt(300.0, -10.5), background), FinerLines},
+        };
+        for (const auto& line : measured) {
+            qInfo("%s: %.2f:1", line.what, line.ratio);
+            QVERIFY2(line.ratio >= line.minimum, line.what);
+        }
     }
 
     void showsTheEmptyTextOnlyWithoutCurves_data() {

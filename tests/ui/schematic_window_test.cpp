@@ -147,6 +147,36 @@ class SchematicWindowTest : public QObject {
         QTRY_VERIFY(!QToolTip::isVisible());
     }
 
+    // The buffer's parts have no value label; the schematic opened from the main window names
+    // each with its value, wherever the screen's ratio puts the pointer (run at 1 and at 2).
+    void bufferPartsNamedWithTheirValue_data() {
+        QTest::addColumn<QString>("part");
+        QTest::addColumn<QString>("tip");
+        QTest::newRow("Rin") << QStringLiteral("Rin") << QStringLiteral("Rin 100 k\u03a9");
+        QTest::newRow("Rf") << QStringLiteral("Rf") << QStringLiteral("Rf 100 k\u03a9");
+        QTest::newRow("Cf") << QStringLiteral("Cf") << QStringLiteral("Cf 3 pF");
+        QTest::newRow("Rs") << QStringLiteral("Rs") << QStringLiteral("Rs 150 \u03a9");
+    }
+    void bufferPartsNamedWithTheirValue() {
+        QFETCH(QString, part);
+        QFETCH(QString, tip);
+        openSchematic();
+        auto* schematic = window->schematicWindow();
+        QVERIFY(schematic != nullptr);
+        QVERIFY(QTest::qWaitForWindowExposed(schematic));
+        QCOMPARE(schematic->picture().devicePixelRatio(), schematic->devicePixelRatioF());
+
+        const auto parts = pellix::draw::drawSchematic(1).parts;
+        const auto found = std::find_if(parts.begin(), parts.end(),
+                                        [&part](const auto& p) { return p.name == part; });
+        QVERIFY(found != parts.end());
+        QHelpEvent onPart(QEvent::ToolTip, found->area.center(),
+                          schematic->mapToGlobal(found->area.center()));
+        QApplication::sendEvent(schematic, &onPart);
+        QVERIFY(QToolTip::isVisible());
+        QCOMPARE(QToolTip::text(), tip);
+    }
+
     void typingStillUpdatesWhileItIsOpen() {
         openSchematic();
         auto* c1 = window->findChild<QLineEdit*>(QStringLiteral("Texte1"));

@@ -4,19 +4,23 @@
 #include "ui/build_window/parts_tab.h"
 #include "ui/build_window/response_tab.h"
 #include "ui/look/appearance.h"
+#include "ui/look/focus_ring.h"
 #include "ui/model/design_model.h"
 #include "ui/notes/figure_text.h"
 #include "ui/platform/byte_view.h"
 #include "ui/platform/screen_fit.h"
 
 #include <QButtonGroup>
+#include <QCheckBox>
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QMenu>
 #include <QRadioButton>
 #include <QShowEvent>
+#include <QTabBar>
 #include <QTabWidget>
+#include <QTableView>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -90,6 +94,20 @@ BuildWindow::BuildWindow(DesignModel& designModel, const WindowActions& windowAc
     plot->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(plot, &QWidget::customContextMenuRequested, this,
             [this, plot](const QPoint& at) { plotMenu().popup(plot->mapToGlobal(at)); });
+    // A table's menu event comes in its viewport's coordinates.
+    auto* table = partsTab->view();
+    table->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(table, &QWidget::customContextMenuRequested, this, [this, table](const QPoint& at) {
+        partsMenu().popup(table->viewport()->mapToGlobal(at));
+    });
+
+    // The choice, the tabs and the check box take the main window's ring: the style's own focus
+    // frame hardly shows, and not before a key has moved the focus.
+    showFocusRing(*this, [](const QWidget* focused) {
+        return qobject_cast<const QRadioButton*>(focused) != nullptr ||
+               qobject_cast<const QTabBar*>(focused) != nullptr ||
+               qobject_cast<const QCheckBox*>(focused) != nullptr;
+    });
 
     addCloseKeys(*this);
     addWindowKeys(*this, actions);
@@ -110,6 +128,18 @@ QMenu& BuildWindow::plotMenu() {
         }
     }
     return *menu;
+}
+
+QMenu& BuildWindow::partsMenu() {
+    if (tableMenu == nullptr) {
+        tableMenu = new QMenu(this);
+        tableMenu->setObjectName(QStringLiteral("partsMenu"));
+        tableMenu->addAction(QStringLiteral("Copy selected rows"), partsTab,
+                             &PartsTab::copySelectedRows);
+        tableMenu->addAction(QStringLiteral("Copy parts list"), this, actions.copyPartsList);
+        tableMenu->addAction(QStringLiteral("Save as CSV\u2026"), partsTab, &PartsTab::saveAsCsv);
+    }
+    return *tableMenu;
 }
 
 void BuildWindow::showEvent(QShowEvent* event) {

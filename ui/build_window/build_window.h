@@ -29,6 +29,8 @@ class BuildWindow : public QWidget {
 
     // The plot's context menu, made on first use.
     [[nodiscard]] QMenu& plotMenu();
+    // The Parts table's context menu, made on first use.
+    [[nodiscard]] QMenu& partsMenu();
 
     // Brings both tabs up to date at once, rather than on the next turn of the event loop.
     void refreshNow();
@@ -55,6 +57,7 @@ class BuildWindow : public QWidget {
     ResponseTab* responseTab;
     PartsTab* partsTab;
     QMenu* menu = nullptr;
+    QMenu* tableMenu = nullptr;
     bool refreshPending = false;
     bool responseStale = false;
     bool partsStale = false;

@@ -2,8 +2,11 @@
 
 #include "ui/model/design_model.h"
 #include "ui/notes/figure_text.h"
+#include "ui/platform/keyboard.h"
 
 #include <QClipboard>
+#include <QContextMenuEvent>
+#include <QCoreApplication>
 #include <QFileDialog>
 #include <QGuiApplication>
 #include <QHBoxLayout>
@@ -167,9 +170,23 @@ void PartsTab::saveAsCsv() {
 }
 
 bool PartsTab::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == tableView && event->type() == QEvent::KeyPress &&
-        static_cast<QKeyEvent*>(event)->matches(QKeySequence::Copy)) {
+    if (watched != tableView || event->type() != QEvent::KeyPress) {
+        return QWidget::eventFilter(watched, event);
+    }
+    const auto& key = *static_cast<QKeyEvent*>(event);
+    if (key.matches(QKeySequence::Copy)) {
         copySelectedRows();
+        return true;
+    }
+    // The Menu key and Shift+F10 open the table's menu at the current row, as a right click does
+    // where it is; Qt turns only the former into a menu event, and only when nothing took it.
+    if (opensMenu(key)) {
+        const QRect current = tableView->visualRect(tableView->currentIndex());
+        const QPoint at =
+            current.isValid() ? current.center() : tableView->viewport()->rect().center();
+        QContextMenuEvent menuEvent(QContextMenuEvent::Keyboard, at,
+                                    tableView->viewport()->mapToGlobal(at));
+        QCoreApplication::sendEvent(tableView, &menuEvent);
         return true;
     }
     return QWidget::eventFilter(watched, event);

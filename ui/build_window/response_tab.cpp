@@ -11,6 +11,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QVBoxLayout>
+#include <cmath>
 #include <utility>
 
 namespace pellix {
@@ -98,8 +99,11 @@ QString responseDataText(const PlotData& data, const QLocale& locale) {
                                   "dB\tSum %1 % dB\tSum %2 % dB\n")
                        .arg(QString::number(crossover::BandLowPercentile),
                             QString::number(crossover::BandHighPercentile));
+    // A value that is missing or not finite leaves its cell empty.
     const auto cell = [&locale](const std::vector<double>& values, std::size_t i, int places) {
-        return i < values.size() ? locale.toString(values[i], 'f', places) : QString();
+        return i < values.size() && std::isfinite(values[i])
+                   ? locale.toString(values[i], 'f', places)
+                   : QString();
     };
     const auto curve = [](const std::vector<PlotCurve>& curves, Way way) -> const PlotCurve& {
         return curves[crossover::indexOf(way)];

@@ -1,11 +1,14 @@
 #include "ui/look/focus_ring.h"
 
+#include "ui/look/contrast.h"
+
 #include <QAbstractButton>
 #include <QApplication>
 #include <QLineEdit>
 #include <QPainter>
 #include <QPointer>
 #include <QProxyStyle>
+#include <utility>
 
 namespace pellix {
 namespace {
@@ -42,18 +45,30 @@ FocusRingFrame::FocusRingFrame(QWidget* parent) : QFocusFrame(parent) {
     setStyle(style);
 }
 
+FocusRingLook focusRingOn(const QColor& background) {
+    if (contrastRatio(FocusRing.outer, background) >= VisibleOutlineContrast) {
+        return FocusRing;
+    }
+    return {FocusRing.inner, FocusRing.outerWidth, FocusRing.outer, FocusRing.innerWidth};
+}
+
 void FocusRingFrame::paintEvent(QPaintEvent* /*event*/) {
     // The style's mask leaves only the ring's band outside the widget to paint.
+    const FocusRingLook look = focusRingOn(palette().color(QPalette::Window));
     QPainter painter(this);
-    painter.fillRect(rect(), FocusRing.outer);
-    const int outer = FocusRing.outerWidth;
-    painter.fillRect(rect().adjusted(outer, outer, -outer, -outer), FocusRing.inner);
+    painter.fillRect(rect(), look.outer);
+    const int outer = look.outerWidth;
+    painter.fillRect(rect().adjusted(outer, outer, -outer, -outer), look.inner);
 }
 
 void showFocusRing(QWidget& window) {
+    showFocusRing(window, &takesRing);
+}
+
+void showFocusRing(QWidget& window, std::function<bool(const QWidget*)> takes) {
     auto* ring = new FocusRingFrame(&window);
-    const auto follow = [ring, &window](QWidget* focused) {
-        ring->setWidget(focused != nullptr && focused->window() == &window && takesRing(focused)
+    const auto follow = [ring, &window, takes = std::move(takes)](QWidget* focused) {
+        ring->setWidget(focused != nullptr && focused->window() == &window && takes(focused)
                             ? focused
                             : nullptr);
     };

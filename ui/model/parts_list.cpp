@@ -82,7 +82,8 @@ QString incompleteListMessage(const DesignModel& model) {
     const auto design = model.design().filter();
     QStringList lines;
     for (const auto section : billOf(model).unlisted) {
-        lines << QString::fromStdString(crossover::missingResultsLine(design, section));
+        lines << QString::fromStdString(
+            crossover::missingResultsLine(design, section, model.partsChoice()));
     }
     return lines.join(QLatin1Char('\n'));
 }

@@ -1,5 +1,6 @@
 #include "ui/notes/part_notes.h"
 
+#include "calc/bill_of_materials.h"
 #include "calc/two_part_values.h"
 #include "ui/notes/figure_text.h"
 #include "ui/platform/byte_view.h"
@@ -153,6 +154,15 @@ QString labelNote(const crossover::LiveDesign& design, crossover::SectionId id, 
 
 QString partToolTip(const crossover::LiveDesign& design, const QString& part, const QLocale& locale,
                     const EchoFigures& figures) {
+    // The buffer's parts have no label: their name and the value the schematic fixes.
+    for (const auto& fixed : crossover::BufferPartsTable) {
+        if (fromView(fixed.name) == part) {
+            const QByteArray separator = locale.decimalPoint().toUtf8();
+            const auto value = crossover::valueText(fixed.value, fixed.kind, view(separator));
+            return QStringLiteral("%1 %2 %3")
+                .arg(part, QString::fromStdString(value.number), fromView(value.unit));
+        }
+    }
     for (const auto& section : crossover::SectionTable) {
         for (std::size_t slot = 0; slot < crossover::LabelsPerSection; ++slot) {
             if (fromView(section.partIn(slot)) == part) {

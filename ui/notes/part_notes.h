@@ -21,7 +21,8 @@ namespace pellix {
                                 std::size_t slot, const QLocale& locale,
                                 const EchoFigures& figures);
 // What the program says about a part named as the schematic names it ("Ra1", "C1"): its value
-// label's note, or the name alone while the label shows no value.
+// label's note, or the name alone while the label shows no value; for the buffer's parts, which
+// have no label, the name and value ("Rin 100 kΩ").
 [[nodiscard]] QString partToolTip(const crossover::LiveDesign& design, const QString& part,
                                   const QLocale& locale, const EchoFigures& figures);
 

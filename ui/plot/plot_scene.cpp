@@ -1,5 +1,6 @@
 #include "ui/plot/plot_scene.h"
 
+#include "ui/look/contrast.h"
 #include "ui/look/focus_ring.h"
 
 #include <QFontMetricsF>
@@ -14,6 +15,27 @@ constexpr double BandOpacity = 0.22;
 constexpr double MinorGridOpacity = 0.45;
 constexpr double LowerPlotShare = 1.0 / 3.0;
 constexpr double PlotGapEms = 1.0; // between the plots, in font heights
+// The decade lines, the frame and the axes are read against the background as outlines are; the
+// finer lines need only be seen.
+constexpr double GridContrast = VisibleOutlineContrast;
+constexpr double MinorGridContrast = 1.5;
+constexpr double ContrastStep = 0.02; // of the way toward the stronger colour, per try
+
+// The colour as it is where it stands far enough from the background, else moved toward a
+// stronger colour only as far as it takes.
+QColor standingOut(const QColor& colour, const QColor& background, const QColor& stronger,
+                   double contrast) {
+    if (contrastRatio(colour, background) >= contrast) {
+        return colour;
+    }
+    for (double share = ContrastStep; share < 1.0; share += ContrastStep) {
+        const QColor moved = blend(colour, stronger, share);
+        if (contrastRatio(moved, background) >= contrast) {
+            return moved;
+        }
+    }
+    return stronger;
+}
 
 // The colour slot of each ideal curve: its chosen twin's, or the next after the chosen curves'.
 std::vector<std::size_t> idealSlots(const PlotData& data) {
@@ -67,8 +89,9 @@ Scene sceneFor(const PlotData& data, bool groupDelay, QSizeF size, const QFont& 
     Scene scene{};
     scene.base = palette.color(QPalette::Base);
     scene.text = palette.color(QPalette::Text);
-    scene.grid = palette.color(QPalette::Mid);
-    scene.minorGrid = blend(scene.base, scene.grid, MinorGridOpacity);
+    scene.grid = standingOut(palette.color(QPalette::Mid), scene.base, scene.text, GridContrast);
+    scene.minorGrid = standingOut(blend(scene.base, scene.grid, MinorGridOpacity), scene.base,
+                                  scene.grid, MinorGridContrast);
     scene.colours = &coloursOn(scene.base);
     scene.idealSlots = idealSlots(data);
     scene.sumSlot = sumSlot(data, scene.idealSlots);
