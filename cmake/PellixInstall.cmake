@@ -62,6 +62,9 @@ install(CODE "execute_process(COMMAND \"${CMAKE_OBJCOPY}\" --remove-section=.com
 # matches the running window to the menu entry.
 install(FILES ${PROJECT_SOURCE_DIR}/packaging/pellix.desktop
     DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
+# The design files' type, so that the desktop opens a .pellix file with the program.
+install(FILES ${PROJECT_SOURCE_DIR}/packaging/pellix-mime.xml
+    DESTINATION ${CMAKE_INSTALL_DATADIR}/mime/packages RENAME pellix.xml)
 install(FILES ${packaging}/pellix.metainfo.xml
     DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo
     RENAME ${PELLIX_APPSTREAM_ID}.metainfo.xml)

@@ -25,7 +25,7 @@ found=(share/metainfo/*.metainfo.xml)
 [ ${#found[@]} = 1 ] || fail "${#found[@]} AppStream files in share/metainfo, not one"
 metainfo=${found[0]}
 entry=share/applications/pellix.desktop
-expected=(bin/pellix "$entry" "$metainfo" share/man/man1/pellix.1.gz
+expected=(bin/pellix "$entry" "$metainfo" share/man/man1/pellix.1.gz share/mime/packages/pellix.xml
     share/doc/pellix/changelog.gz share/doc/pellix/copyright)
 for size in "${sizes[@]}"; do
     expected+=("share/icons/hicolor/${size}x${size}/apps/pellix.png")
@@ -61,6 +61,22 @@ for size in "${sizes[@]}"; do
     [ -f "share/icons/hicolor/${size}x${size}/apps/$icon.png" ] ||
         fail "the desktop entry's icon '$icon' has no ${size}x${size} picture"
 done
+
+# The design files' type: the one the desktop entry opens, defined with its glob, and a definition
+# the MIME database takes.
+mimetype=$(value_of MimeType)
+mimetype=${mimetype%;}
+definition=share/mime/packages/pellix.xml
+grep -q "<mime-type type=\"$mimetype\">" "$definition" ||
+    fail "the desktop entry opens '$mimetype', which $definition does not define"
+grep -q '<glob pattern="\*.pellix"/>' "$definition" || fail "$definition has no *.pellix glob"
+if command -v update-mime-database >/dev/null; then
+    mkdir -p "$work/mime/packages"
+    cp "$definition" "$work/mime/packages/"
+    update-mime-database "$work/mime" || fail "update-mime-database refuses $definition"
+    grep -q "^application/x-pellix:\*\.pellix$" "$work/mime/globs" ||
+        fail "the MIME database does not map *.pellix to $mimetype"
+fi
 
 # The AppStream metadata: valid alone, valid against the tree (its launchable desktop entry is
 # there), named after its id, and naming the installed program.

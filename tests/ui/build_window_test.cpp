@@ -27,42 +27,6 @@
 #include <memory>
 #include <unistd.h>
 
-// A small file system of its own, mounted in a temporary folder for as long as it lives; root
-// only. fill() writes a file until nothing more fits.
-class SmallDisk {
-  public:
-    SmallDisk() {
-        mounted = ::geteuid() == 0 && folder.isValid() &&
-                  QProcess::execute(QStringLiteral("mount"),
-                                    {QStringLiteral("-t"), QStringLiteral("tmpfs"),
-                                     QStringLiteral("-o"), QStringLiteral("size=64k"),
-                                     QStringLiteral("tmpfs"), folder.path()}) == 0;
-    }
-    ~SmallDisk() {
-        if (mounted) {
-            QProcess::execute(QStringLiteral("umount"), {folder.path()});
-        }
-    }
-    SmallDisk(const SmallDisk&) = delete;
-    SmallDisk& operator=(const SmallDisk&) = delete;
-
-    [[nodiscard]] bool isMounted() const { return mounted; }
-    [[nodiscard]] QString filePath(const QString& name) const { return folder.filePath(name); }
-    void fill() const {
-        QFile filler(filePath(QStringLiteral("filler")));
-        if (!filler.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
-            return;
-        }
-        const QByteArray block(1024, 'x');
-        while (filler.write(block) > 0) {
-        }
-    }
-
-  private:
-    QTemporaryDir folder;
-    bool mounted = false;
-};
-
 class BuildWindowTest : public QObject {
     Q_OBJECT
 
@@ -510,7 +474,7 @@ class BuildWindowTest : public QObject {
     void aFullDiskKeepsTheOldFile() {
         QFETCH(QString, name);
         QFETCH(QByteArray, before);
-        SmallDisk disk;
+        pellix::testing::SmallDisk disk;
         if (!disk.isMounted()) {
             QSKIP("mounting a small file system takes root");
         }

@@ -13,6 +13,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QProcess>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -22,6 +23,7 @@
 #include <functional>
 #include <memory>
 #include <string_view>
+#include <unistd.h>
 #include <vector>
 
 namespace pellix::testing {
@@ -68,6 +70,42 @@ inline bool quitsFromTheEventLoop(const QWidget& window, const std::function<voi
     const int code = QApplication::exec();
     return code == 0 && aboutToQuit.count() == 1 && !window.isVisible();
 }
+
+// A small file system of its own, mounted in a temporary folder for as long as it lives; root
+// only. fill() writes a file until nothing more fits.
+class SmallDisk {
+  public:
+    SmallDisk() {
+        mounted = ::geteuid() == 0 && folder.isValid() &&
+                  QProcess::execute(QStringLiteral("mount"),
+                                    {QStringLiteral("-t"), QStringLiteral("tmpfs"),
+                                     QStringLiteral("-o"), QStringLiteral("size=64k"),
+                                     QStringLiteral("tmpfs"), folder.path()}) == 0;
+    }
+    ~SmallDisk() {
+        if (mounted) {
+            QProcess::execute(QStringLiteral("umount"), {folder.path()});
+        }
+    }
+    SmallDisk(const SmallDisk&) = delete;
+    SmallDisk& operator=(const SmallDisk&) = delete;
+
+    [[nodiscard]] bool isMounted() const { return mounted; }
+    [[nodiscard]] QString filePath(const QString& name) const { return folder.filePath(name); }
+    void fill() const {
+        QFile filler(filePath(QStringLiteral("filler")));
+        if (!filler.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
+            return;
+        }
+        const QByteArray block(1024, 'x');
+        while (filler.write(block) > 0) {
+        }
+    }
+
+  private:
+    QTemporaryDir folder;
+    bool mounted = false;
+};
 
 // A main window, shown and active as the program shows it, for a test to type into.
 inline std::unique_ptr<MainWindow> openMainWindow() {

@@ -1,0 +1,283 @@
+// Design files in the windows: a saved design opens in a fresh window with every caption and
+// choice; a refused file changes nothing on screen; a failed save keeps the old file; the
+// question before unsaved changes are lost; the command line.
+#include "ui/model/design_files.h"
+#include "ui/model/design_model.h"
+#include "ui/platform/command_line.h"
+#include "window_test_fixture.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileDevice>
+#include <QProcess>
+#include <QTemporaryDir>
+
+namespace {
+
+using Button = QMessageBox::StandardButton;
+
+// Dialogs that answer as the test says and remember what they were told.
+struct ScriptedDialogs {
+    QString openName;
+    QString saveName;
+    Button answer = QMessageBox::Cancel;
+    QStringList questions;
+    QStringList reports;
+
+    pellix::DesignDialogs dialogs() {
+        return {[this](QWidget*) { return openName; },
+                [this](QWidget*, const QString&) { return saveName; },
+                [this](QWidget*, const QString& question) {
+                    questions << question;
+                    return answer;
+                },
+                [this](QWidget*, const QString& message) { reports << message; }};
+    }
+};
+
+// Every value label's caption, in the section table's order.
+QStringList everyCaption(const QWidget& window) {
+    QStringList captions;
+    for (const auto& row : crossover::SectionTable) {
+        const auto shown =
+            pellix::testing::shownCaptions(pellix::testing::findSection(window, row));
+        captions << QString::fromStdString(shown.echo);
+        for (const auto& output : shown.outputs) {
+            captions << QString::fromStdString(output);
+        }
+    }
+    return captions;
+}
+
+void type(const QWidget& window, std::string_view box, const QString& text) {
+    pellix::testing::childNamed<QLineEdit>(window, box)->setText(text);
+}
+
+} // namespace
+
+class DesignFilesTest : public QObject {
+    Q_OBJECT
+
+    QTemporaryDir config;
+    QTemporaryDir folder;
+    std::unique_ptr<pellix::MainWindow> window;
+    ScriptedDialogs scripted;
+    ScriptedDialogs discarding{{}, {}, QMessageBox::Discard, {}, {}};
+
+    pellix::DesignFiles& files() const { return window->designFiles(); }
+    QString path(const QString& name) const { return folder.filePath(name); }
+
+    // The realistic design with its MidHighPass component retyped after its frequency.
+    void typeDesign() const {
+        type(*window, "Texte1", QStringLiteral("10"));
+        type(*window, "Texte5", QStringLiteral("3000"));
+        type(*window, "Texte3", QStringLiteral("10"));
+        type(*window, "Texte6", QStringLiteral("3000"));
+        type(*window, "Texte2", QStringLiteral("47"));
+        type(*window, "Texte7", QStringLiteral("300"));
+        type(*window, "Texte2", QStringLiteral("6.8"));
+        type(*window, "Texte8", QStringLiteral("300"));
+    }
+
+    void writeFile(const QString& name, const QByteArray& bytes) const {
+        QFile file(path(name));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        QCOMPARE(file.write(bytes), bytes.size());
+    }
+
+  private slots:
+    void initTestCase() {
+        // The recent designs go to a settings file of the test's own.
+        qputenv("XDG_CONFIG_HOME", config.path().toUtf8());
+        QVERIFY(config.isValid() && folder.isValid());
+    }
+    void init() {
+        window = pellix::testing::openMainWindow();
+        scripted = {};
+        files().setDialogs(scripted.dialogs());
+    }
+    void cleanup() { window.reset(); }
+
+    void aSavedDesignOpensWithEveryCaptionAndChoice() {
+        typeDesign();
+        auto& model = const_cast<pellix::DesignModel&>(window->designModel());
+        model.setPartsChoice(crossover::PartsChoice::Coarse);
+        model.setChannels(3);
+        const QStringList captions = everyCaption(*window);
+        scripted.saveName = path(QStringLiteral("speaker"));
+        files().setDialogs(scripted.dialogs());
+        QVERIFY(files().saveAs());
+        QCOMPARE(window->windowTitle(), QStringLiteral("speaker.pellix[*] - Pellix v5.0"));
+        QVERIFY(!window->isWindowModified());
+
+        auto fresh = pellix::testing::openMainWindow();
+        QVERIFY(fresh->designFiles().openPath(path(QStringLiteral("speaker.pellix"))));
+        QCOMPARE(everyCaption(*fresh), captions);
+        QCOMPARE(pellix::testing::childNamed<QLineEdit>(*fresh, "Texte2")->text(),
+                 QStringLiteral("6.8"));
+        QCOMPARE(fresh->designModel().partsChoice(), crossover::PartsChoice::Coarse);
+        QCOMPARE(fresh->designModel().channels(), 3);
+        QVERIFY(!fresh->isWindowModified());
+        QCOMPARE(fresh->designFiles().recentDesigns().front(),
+                 QFileInfo(path(QStringLiteral("speaker.pellix"))).absoluteFilePath());
+
+        // Opening over a typed design puts the file's design in its place, blank sections too.
+        type(*fresh, "Texte4", QStringLiteral("4.7"));
+        fresh->designFiles().setDialogs(discarding.dialogs());
+        QVERIFY(fresh->designFiles().openPath(path(QStringLiteral("speaker.pellix"))));
+        QCOMPARE(everyCaption(*fresh), captions);
+    }
+
+    void aRefusedFileChangesNothing_data() {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QByteArray>("bytes"); // empty: a folder, or no file at all
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("not JSON") << "notes.pellix" << QByteArray("C1 = 10 nF")
+                                  << "notes.pellix is not a Pellix design: it is not JSON";
+        QTest::newRow("newer") << "design.pellix"
+                               << QByteArray(R"({"format": "pellix-design", "version": 2})")
+                               << "design.pellix was saved by a newer Pellix (format version 2)";
+        QTest::newRow("bad value")
+            << "loud.pellix"
+            << QByteArray(R"({"format": "pellix-design", "ways": {"Low": {"level_db": 99}}})")
+            << "loud.pellix cannot be opened: ways.Low.level_db must be a number";
+        QTest::newRow("a folder") << "folder.pellix" << QByteArray() << "folder.pellix is a folder";
+        QTest::newRow("missing") << "gone.pellix" << QByteArray() << "gone.pellix cannot be opened";
+    }
+    void aRefusedFileChangesNothing() {
+        QFETCH(QString, name);
+        QFETCH(QByteArray, bytes);
+        QFETCH(QString, reason);
+        if (!bytes.isEmpty()) {
+            writeFile(name, bytes);
+        } else if (name == QStringLiteral("folder.pellix")) {
+            QVERIFY(QDir(folder.path()).mkpath(name));
+        }
+        typeDesign();
+        const QStringList captions = everyCaption(*window);
+        const QString title = window->windowTitle();
+        QVERIFY(!files().openPath(path(name)));
+        QCOMPARE(scripted.reports.size(), 1);
+        QVERIFY2(scripted.reports.front().startsWith(reason), qPrintable(scripted.reports.front()));
+        QCOMPARE(everyCaption(*window), captions);
+        QCOMPARE(window->windowTitle(), title);
+    }
+
+    // Root writes into a read-only folder, so the save fails on a full disk instead.
+    void aFailedSaveKeepsTheOldFile() {
+        pellix::testing::SmallDisk disk;
+        if (!disk.isMounted()) {
+            QSKIP("mounting a small file system takes root");
+        }
+        const QString target = disk.filePath(QStringLiteral("old.pellix"));
+        const QByteArray before("{\"format\": \"pellix-design\"}\n");
+        {
+            QFile old(target);
+            QVERIFY(old.open(QIODevice::WriteOnly));
+            QCOMPARE(old.write(before), before.size());
+        }
+        disk.fill();
+        typeDesign();
+        scripted.saveName = target;
+        files().setDialogs(scripted.dialogs());
+        QVERIFY(!files().saveAs());
+        QCOMPARE(scripted.reports.size(), 1);
+        QVERIFY2(scripted.reports.front().contains(QStringLiteral("old.pellix")) &&
+                     scripted.reports.front().contains(QStringLiteral("No space left on device")),
+                 qPrintable(scripted.reports.front()));
+        QFile after(target);
+        QVERIFY(after.open(QIODevice::ReadOnly));
+        QCOMPARE(after.readAll(), before);
+        QCOMPARE(QDir(disk.filePath({})).entryList(QDir::Files | QDir::Hidden),
+                 QStringList({QStringLiteral("filler"), QStringLiteral("old.pellix")}));
+    }
+
+    void savingKeepsTheFilesPermissions() {
+        writeFile(QStringLiteral("shared.pellix"), "{}");
+        const auto permissions = QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                 QFileDevice::ReadGroup | QFileDevice::ReadOther;
+        QVERIFY(QFile::setPermissions(path(QStringLiteral("shared.pellix")), permissions));
+        typeDesign();
+        scripted.saveName = path(QStringLiteral("shared.pellix"));
+        files().setDialogs(scripted.dialogs());
+        QVERIFY(files().saveAs());
+        const auto everyone =
+            QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner |
+            QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ExeGroup |
+            QFileDevice::ReadOther | QFileDevice::WriteOther | QFileDevice::ExeOther;
+        QCOMPARE(QFile::permissions(path(QStringLiteral("shared.pellix"))) & everyone, permissions);
+    }
+
+    // With a file in play, unsaved changes are asked about; without one, nothing is.
+    void unsavedChangesAreAskedAbout_data() {
+        QTest::addColumn<bool>("fileInPlay");
+        QTest::addColumn<int>("answer");
+        QTest::addColumn<bool>("closes");
+        QTest::newRow("no file") << false << int(QMessageBox::Cancel) << true;
+        QTest::newRow("cancel") << true << int(QMessageBox::Cancel) << false;
+        QTest::newRow("discard") << true << int(QMessageBox::Discard) << true;
+        QTest::newRow("save") << true << int(QMessageBox::Save) << true;
+    }
+    void unsavedChangesAreAskedAbout() {
+        QFETCH(bool, fileInPlay);
+        QFETCH(int, answer);
+        QFETCH(bool, closes);
+        scripted.answer = static_cast<Button>(answer);
+        scripted.saveName = path(QStringLiteral("asked.pellix"));
+        files().setDialogs(scripted.dialogs());
+        if (fileInPlay) {
+            QVERIFY(files().saveAs());
+        }
+        type(*window, "Texte1", QStringLiteral("4.7"));
+        QCOMPARE(window->isWindowModified(), fileInPlay);
+        QCOMPARE(window->close(), closes);
+        QCOMPARE(scripted.questions,
+                 fileInPlay ? QStringList({QStringLiteral("Save changes to asked.pellix?")})
+                            : QStringList());
+        if (answer == QMessageBox::Save) {
+            const auto read = pellix::readDesignFile(path(QStringLiteral("asked.pellix")));
+            QVERIFY(read);
+            QCOMPARE(read->sections.front().component, std::string("4.7"));
+        }
+    }
+
+    void theCommandLine_data() {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QString>("out");
+        QTest::addColumn<QString>("err");
+        QTest::newRow("help") << QStringList{QStringLiteral("--help")} << 0 << pellix::helpText()
+                              << QString();
+        QTest::newRow("version") << QStringList{QStringLiteral("--version")} << 0
+                                 << pellix::versionText() << QString();
+        QTest::newRow("two files")
+            << QStringList{QStringLiteral("a.pellix"), QStringLiteral("b.pellix")}
+            << pellix::UsageStatus << QString() << pellix::usageLine();
+        QTest::newRow("unknown option") << QStringList{QStringLiteral("--frobnicate")}
+                                        << pellix::UsageStatus << QString() << pellix::usageLine();
+    }
+    void theCommandLine() {
+        QFETCH(QStringList, arguments);
+        QFETCH(int, status);
+        QFETCH(QString, out);
+        QFETCH(QString, err);
+        QProcess program;
+        program.start(QStringLiteral(PELLIX_PROGRAM), arguments);
+        QVERIFY(program.waitForFinished());
+        QCOMPARE(program.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(program.exitCode(), status);
+        QCOMPARE(QString::fromLocal8Bit(program.readAllStandardOutput()), out);
+        QCOMPARE(QString::fromLocal8Bit(program.readAllStandardError()), err);
+    }
+
+    void aFileOnTheCommandLineIsTheDesignToOpen() {
+        const auto command =
+            pellix::parseCommandLine({QStringLiteral("--"), QStringLiteral("-odd name.pellix")});
+        QCOMPARE(command.action, pellix::CommandLine::Action::Run);
+        QCOMPARE(command.file.value_or(QString()), QStringLiteral("-odd name.pellix"));
+        QVERIFY(!pellix::parseCommandLine({}).file);
+    }
+};
+
+PELLIX_UI_TEST_MAIN(DesignFilesTest)
+#include "design_files_test.moc"
