@@ -138,7 +138,10 @@ Failure lineFailure(std::size_t line, std::string reason) {
 }
 
 std::string quoted(std::string_view field) {
-    return "\"" + std::string(field) + "\"";
+    std::string text(1, '"');
+    text.append(field);
+    text.push_back('"');
+    return text;
 }
 
 // The points sorted, with each run of equal frequencies averaged into one: the phases about the

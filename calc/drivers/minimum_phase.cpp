@@ -66,7 +66,10 @@ double levelAt(std::span<const double> lnF, std::span<const double> nepers, doub
 std::vector<double> minimumPhaseDegrees(std::span<const double> frequencies,
                                         std::span<const double> levelDb,
                                         std::span<const double> at) {
-    const std::size_t count = frequencies.size();
+    const std::size_t count = std::min(frequencies.size(), levelDb.size());
+    if (count < 2) {
+        return std::vector<double>(at.size(), 0.0);
+    }
     std::vector<double> lnF(count);
     std::vector<double> nepers(count);
     for (std::size_t i = 0; i < count; ++i) {

@@ -92,7 +92,9 @@ INSTANTIATE_TEST_SUITE_P(
         AcceptedCase{"ByteOrderMarkAndCrLf",
                      "\xEF\xBB\xBF" + tenPoints([](double f, double l, double p) {
                          std::string line = spaced(f, l, p);
-                         return line.insert(line.size() - 1, "\r");
+                         line.back() = '\r';
+                         line.push_back('\n');
+                         return line;
                      }),
                      10, true, 80.0, -90.0},
         AcceptedCase{"Tabs", tenPoints([](double f, double l, double p) {

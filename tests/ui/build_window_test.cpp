@@ -177,6 +177,12 @@ class BuildWindowTest : public QObject {
             R"(\+\d\.\d\d dB\.$)"));
         const QString before = build->response().summary();
         QVERIFY2(summary.match(before).hasMatch(), qPrintable(before));
+        // The README's picture of the Acoustic view, when asked for.
+        if (const QString shots = qEnvironmentVariable("PELLIX_SCREENSHOT_DIR"); !shots.isEmpty()) {
+            build->resize(820, 720);
+            build->refreshNow();
+            QVERIFY(build->grab().save(QDir(shots).filePath(QStringLiteral("build-acoustic.png"))));
+        }
 
         build->copyResponseData();
         QCOMPARE(QApplication::clipboard()->text().section(QLatin1Char('\n'), 0, 0),

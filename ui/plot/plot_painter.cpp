@@ -288,7 +288,7 @@ class ScenePainter {
                              metrics.elidedText(title, Qt::ElideRight, area.height()));
             painter.restore();
         };
-        axisLabels(scene.upper, scene.levelAxis, QStringLiteral("Level (dB)"));
+        axisLabels(scene.upper, scene.levelAxis, data.levelTitle);
         axisLabels(scene.lower, scene.lowerAxis,
                    groupDelay ? QStringLiteral("Delay (ms)") : QStringLiteral("Phase (\u00b0)"));
 
