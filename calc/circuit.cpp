@@ -95,4 +95,26 @@ FilterParts filterParts(const Designs& designs, PartSet set) {
     return filter;
 }
 
+bool WayOutputs::summable() const {
+    if (!acoustic) {
+        return true;
+    }
+    const auto loaded = [](const auto& driver) { return driver != nullptr; };
+    return std::all_of(drivers.begin(), drivers.end(), loaded) ||
+           std::none_of(drivers.begin(), drivers.end(), loaded);
+}
+
+double WayOutputs::delaySeconds(Way way) const {
+    constexpr double PerMicro = 1e-6;
+    constexpr double PerMilli = 1e-3;
+    const WayAlignment& a = alignmentOf(way);
+    const double offset = acoustic ? a.offsetMillimetres * PerMilli / SpeedOfSound : 0.0;
+    return a.delayMicroseconds * PerMicro + offset;
+}
+
+bool WayOutputs::plain(Way way) const {
+    const WayAlignment& a = alignmentOf(way);
+    return a.levelDb == 0.0 && !a.inverted && delaySeconds(way) == 0.0 && driverOf(way) == nullptr;
+}
+
 } // namespace crossover

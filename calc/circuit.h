@@ -6,9 +6,11 @@
 #include "calc/section_calculator.h"
 #include "calc/section_table.h"
 #include "calc/standard_values.h"
+#include "calc/ways.h"
 
 #include <array>
 #include <cstddef>
+#include <memory>
 #include <optional>
 
 namespace crossover {
@@ -76,10 +78,35 @@ struct BufferParts {
 };
 inline constexpr BufferParts SchematicBuffer{};
 
+class DriverCurve;
+
+// What each way's output goes through after its sections: the builder's trims and, for the
+// response the listener hears (acoustic), its driver and its driver's offset. A way without a
+// driver is flat at 0 dB with no phase. The defaults change nothing.
+struct WayOutputs {
+    PerOutputWay<WayAlignment> alignment{};
+    bool acoustic = false;
+    PerOutputWay<std::shared_ptr<const DriverCurve>> drivers{}; // read only when acoustic
+
+    [[nodiscard]] const WayAlignment& alignmentOf(Way way) const { return alignment[indexOf(way)]; }
+    [[nodiscard]] const DriverCurve* driverOf(Way way) const {
+        return acoustic ? drivers[indexOf(way)].get() : nullptr;
+    }
+    // Whether the ways can be summed: in the acoustic response every way has a driver or none
+    // has.
+    [[nodiscard]] bool summable() const;
+    // The way's delay in seconds: its delay, and in the acoustic response its offset at the speed
+    // of sound.
+    [[nodiscard]] double delaySeconds(Way way) const;
+    // Whether the way's output is exactly what leaves its sections.
+    [[nodiscard]] bool plain(Way way) const;
+};
+
 // The whole filter: a section without results has no parts.
 struct FilterParts {
     std::array<std::optional<SectionParts>, SectionCount> sections; // in the section table's order
     BufferParts buffer = SchematicBuffer;
+    WayOutputs outputs{};
 
     [[nodiscard]] const std::optional<SectionParts>& section(SectionId id) const {
         return sections[indexOf(id)];

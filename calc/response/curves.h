@@ -20,6 +20,7 @@ inline constexpr double GridPointsPerDecade = 48.0;
 // The grid's frequencies in hertz, ascending.
 [[nodiscard]] std::span<const double> responseGrid();
 
+// A curve's values are NaN at the grid points where it is absent (outside a driver's range).
 struct Curve {
     std::vector<double> levelDb;      // per grid point
     std::vector<double> phaseDegrees; // unwrapped along the grid

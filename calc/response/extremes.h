@@ -10,9 +10,6 @@
 
 namespace crossover {
 
-inline constexpr double AudibleLowest = 20.0;
-inline constexpr double AudibleHighest = 20e3;
-
 struct LevelExtremes {
     double largestDb;
     double largestFrequency;

@@ -1,6 +1,9 @@
 #include "calc/response/network.h"
 
+#include "calc/drivers/driver_curve.h"
+
 #include <algorithm>
+#include <cmath>
 
 namespace crossover {
 namespace network {
@@ -67,7 +70,7 @@ FilterCells filterCells(const FilterParts& parts) {
 
 CompiledFilter compile(const FilterParts& parts) {
     const FilterCells cells = filterCells(parts);
-    CompiledFilter filter{bufferRational(parts.buffer), {}};
+    CompiledFilter filter{bufferRational(parts.buffer), {}, parts.outputs};
     for (std::size_t i = 0; i < SectionCount; ++i) {
         if (cells[i]) {
             filter.sections[i] = {cellRational((*cells[i])[0]), cellRational((*cells[i])[1])};
@@ -84,27 +87,67 @@ std::optional<Point> sectionPoint(const CompiledFilter& filter, SectionId id, co
     return pointAt((*cells)[0], omega) * pointAt((*cells)[1], omega);
 }
 
+OutputStage<Point> outputStage(const WayOutputs& outputs, Way way, double frequency) {
+    if (outputs.plain(way)) {
+        return {};
+    }
+    const WayAlignment& alignment = outputs.alignmentOf(way);
+    const double gain = std::pow(10.0, alignment.levelDb / (2.0 * sdomain::DecibelsPerBel)) *
+                        (alignment.inverted ? -1.0 : 1.0);
+    Point factor{gain, 0.0};
+    if (const double delay = outputs.delaySeconds(way); delay != 0.0) {
+        // e^(-s delay) and its slope -delay e^(-s delay).
+        const std::complex<double> turn = std::polar(1.0, -sdomain::powersAt(frequency)[1] * delay);
+        factor = factor * Point{turn, -delay * turn};
+    }
+    if (const DriverCurve* driver = outputs.driverOf(way)) {
+        const std::optional<Point> measured = driver->pointAt(frequency);
+        if (!measured) {
+            return {false, std::nullopt};
+        }
+        factor = factor * *measured;
+    }
+    return {true, factor};
+}
+
+std::array<bool, WayCount> shownWays(const CompiledFilter& filter) {
+    std::array<bool, WayCount> shown{};
+    const auto hasParts = [&](SectionId id) { return filter.sections[indexOf(id)].has_value(); };
+    bool everyWay = true;
+    for (const WayRow& row : WayTable) {
+        shown[indexOf(row.way)] =
+            std::all_of(row.sections().begin(), row.sections().end(), hasParts);
+        everyWay = everyWay && shown[indexOf(row.way)];
+    }
+    shown[indexOf(Way::Sum)] = everyWay && filter.outputs.summable();
+    return shown;
+}
+
 WayPoints wayPoints(const CompiledFilter& filter, double frequency) {
     const Powers omega = sdomain::powersAt(frequency);
+    const std::array<bool, WayCount> shown = shownWays(filter);
     std::array<std::optional<Point>, SectionCount> sections;
     for (const auto& section : SectionTable) {
         sections[indexOf(section.id)] = sectionPoint(filter, section.id, omega);
     }
-    const auto hasParts = [&](SectionId id) { return sections[indexOf(id)].has_value(); };
     const Point buffer = pointAt(filter.buffer, omega);
     WayPoints points;
     PerOutputWay<Point> outputs{};
     bool everyWay = true;
     for (const WayRow& row : WayTable) {
-        if (!std::all_of(row.sections().begin(), row.sections().end(), hasParts)) {
-            everyWay = false;
-            continue;
+        const std::size_t w = indexOf(row.way);
+        if (shown[w]) {
+            points[w] = throughWay(
+                row, buffer, [&](SectionId id) { return *sections[indexOf(id)]; },
+                outputStage(filter.outputs, row.way, frequency));
         }
-        outputs[indexOf(row.way)] =
-            throughWay(row, buffer, [&](SectionId id) { return *sections[indexOf(id)]; });
-        points[indexOf(row.way)] = outputs[indexOf(row.way)];
+        if (points[w]) {
+            outputs[w] = *points[w];
+        } else {
+            everyWay = false;
+        }
     }
-    if (everyWay) {
+    if (everyWay && shown[indexOf(Way::Sum)]) {
         points[indexOf(Way::Sum)] = sumOfWays(outputs);
     }
     return points;

@@ -69,17 +69,42 @@ using FilterCells = std::array<std::optional<SectionCells>, SectionCount>;
 struct CompiledFilter {
     Rational buffer;
     std::array<std::optional<std::array<Rational, CellsPerSection>>, SectionCount> sections;
+    WayOutputs outputs;
 };
 
 [[nodiscard]] CompiledFilter compile(const FilterParts& parts);
 
+// What a way's output goes through after its sections at one frequency (its level, polarity,
+// delay and, in the acoustic response, its driver), as a Value: absent where the way's driver was
+// not measured, and no factor where the output is exactly what leaves the sections.
+template <class Value> struct OutputStage {
+    bool present = true;
+    std::optional<Value> factor;
+
+    // The same stage as another kind of Value.
+    template <class To, class Convert>
+    [[nodiscard]] OutputStage<To> as(const Convert& convert) const {
+        return {present, factor ? std::optional<To>(convert(*factor)) : std::nullopt};
+    }
+};
+
+[[nodiscard]] OutputStage<Point> outputStage(const WayOutputs& outputs, Way way, double frequency);
+
 // What reaches a way's output over what leaves the buffer: its sections in cascade, `section`
-// giving each one's value. Value is anything that multiplies (a complex number, a Point, a
-// Fraction).
+// giving each one's value, then its output stage. Value is anything that multiplies (a complex
+// number, a Point, a Fraction). Nothing where the stage is absent.
 template <class Value, class SectionValue>
-[[nodiscard]] Value throughWay(const WayRow& row, Value value, const SectionValue& section) {
+[[nodiscard]] std::optional<Value> throughWay(const WayRow& row, Value value,
+                                              const SectionValue& section,
+                                              const OutputStage<Value>& output) {
+    if (!output.present) {
+        return std::nullopt;
+    }
     for (const SectionId id : row.sections()) {
         value = value * section(id);
+    }
+    if (output.factor) {
+        value = value * *output.factor;
     }
     return value;
 }
@@ -95,7 +120,12 @@ template <class Value> [[nodiscard]] Value sumOfWays(const PerOutputWay<Value>& 
 
 using WayPoints = std::array<std::optional<Point>, WayCount>;
 
-// Every way and the sum at a frequency, each with its slope.
+// Which ways and whether the sum have a curve: a way once every section it passes through has
+// parts, the sum once every way has and the ways can be summed.
+[[nodiscard]] std::array<bool, WayCount> shownWays(const CompiledFilter& filter);
+
+// Every way and the sum at a frequency, each with its slope; a way shown is absent where its
+// driver was not measured, and the sum where any way is absent.
 [[nodiscard]] WayPoints wayPoints(const CompiledFilter& filter, double frequency);
 
 // A section's two cells in cascade at a frequency; nothing without parts.

@@ -90,14 +90,22 @@ class BuildTable {
     std::vector<double> coefficients_;
 };
 
-// |High + Mid + Low|^2 at one point for every build, without the buffer.
-void sumPowers(const BuildTable& table, const Powers& omega, std::span<double> powers) {
+// |High + Mid + Low|^2 at one point for every build, without the buffer; NaN where a way's
+// output stage is absent.
+void sumPowers(const BuildTable& table, const Powers& omega,
+               const PerOutputWay<network::OutputStage<Fraction>>& stages,
+               std::span<double> powers) {
     constexpr Fraction Unity{1.0, 1.0};
+    if (!std::all_of(stages.begin(), stages.end(), [](const auto& s) { return s.present; })) {
+        std::fill(powers.begin(), powers.end(), std::numeric_limits<double>::quiet_NaN());
+        return;
+    }
     for (std::size_t b = 0; b < table.builds(); ++b) {
         PerOutputWay<std::complex<double>> ways{};
         for (const WayRow& row : WayTable) {
-            ways[indexOf(row.way)] = quotient(network::throughWay(
-                row, Unity, [&](SectionId id) { return table.section(b, id, omega); }));
+            ways[indexOf(row.way)] = quotient(*network::throughWay(
+                row, Unity, [&](SectionId id) { return table.section(b, id, omega); },
+                stages[indexOf(row.way)]));
         }
         powers[b] = std::norm(network::sumOfWays(ways));
     }
@@ -131,9 +139,11 @@ double percentileDb(std::span<const double> powers, double percentile,
 
 } // namespace
 
-std::optional<ToleranceBand> toleranceBand(const FilterParts& parts, PartsChoice choice) {
+std::optional<ToleranceBand> toleranceBand(const FilterParts& parts, PartsChoice choice,
+                                           FrequencyRange range) {
     const network::FilterCells nominal = network::filterCells(parts);
-    if (!std::all_of(nominal.begin(), nominal.end(), [](const auto& s) { return s.has_value(); })) {
+    if (!std::all_of(nominal.begin(), nominal.end(), [](const auto& s) { return s.has_value(); }) ||
+        !parts.outputs.summable()) {
         return std::nullopt;
     }
 
@@ -175,7 +185,15 @@ std::optional<ToleranceBand> toleranceBand(const FilterParts& parts, PartsChoice
                    [&grid](std::size_t p) { return sdomain::powersAt(grid[p]); });
     std::vector<double> powers(computed.size() * ToleranceBuilds);
     for (std::size_t k = 0; k < computed.size(); ++k) {
-        sumPowers(table, omegas[k],
+        PerOutputWay<network::OutputStage<Fraction>> stages;
+        for (const WayRow& row : WayTable) {
+            stages[indexOf(row.way)] =
+                network::outputStage(parts.outputs, row.way, grid[computed[k]])
+                    .as<Fraction>([](const sdomain::Point& p) {
+                        return Fraction{p.value, 1.0};
+                    });
+        }
+        sumPowers(table, omegas[k], stages,
                   std::span(powers).subspan(k * ToleranceBuilds, ToleranceBuilds));
     }
 
@@ -190,9 +208,13 @@ std::optional<ToleranceBand> toleranceBand(const FilterParts& parts, PartsChoice
         const std::size_t p = computed[k];
         const double bufferDb = sdomain::levelDb(quotient(fractionAt(buffer, omegas[k])));
         const auto atPoint = std::span(powers).subspan(k * ToleranceBuilds, ToleranceBuilds);
+        if (std::isnan(atPoint.front())) {
+            band.lowDb[p] = band.highDb[p] = atPoint.front();
+            continue;
+        }
         band.lowDb[p] = bufferDb + percentileDb(atPoint, BandLowPercentile, sorted);
         band.highDb[p] = bufferDb + percentileDb(atPoint, BandHighPercentile, sorted);
-        if (grid[p] >= AudibleLowest && grid[p] <= AudibleHighest) {
+        if (grid[p] >= range.lowest && grid[p] <= range.highest) {
             for (std::size_t b = 0; b < ToleranceBuilds; ++b) {
                 const double level = bufferDb + sdomain::powerDb(atPoint[b]);
                 band.buildLowestDb[b] = std::min(band.buildLowestDb[b], level);

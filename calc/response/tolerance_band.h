@@ -22,10 +22,21 @@ inline constexpr std::size_t BandStride = 3;
 inline constexpr double BandLowPercentile = 1.0;
 inline constexpr double BandHighPercentile = 99.0;
 
+// The range the sum's extremes are sought in, unless told otherwise.
+inline constexpr double AudibleLowest = 20.0;
+inline constexpr double AudibleHighest = 20e3;
+
+// A range of frequencies in hertz, both ends included.
+struct FrequencyRange {
+    double lowest;
+    double highest;
+};
+inline constexpr FrequencyRange AudibleRange{AudibleLowest, AudibleHighest};
+
 struct ToleranceBand {
     std::vector<double> lowDb;  // the sum's level at the low percentile, per grid point
     std::vector<double> highDb; // and at the high one
-    // Each build's lowest and highest level from 20 Hz to 20 kHz (at the points the band is
+    // Each build's lowest and highest level in the range asked for (at the points the band is
     // computed at), a value per build.
     std::vector<double> buildLowestDb;
     std::vector<double> buildHighestDb;
@@ -34,8 +45,9 @@ struct ToleranceBand {
 // The sum's level over ToleranceBuilds builds of the filter: in each, every part of every cell is
 // the part of `parts` times (1 + t u), u uniform in [-1, 1] and t the tolerance of the series the
 // part is bought from with `choice`; the buffer and Rs are exact. `parts` is the filter built with
-// `choice` (filterParts(designs, setOf(choice))). Nothing without a sum.
-[[nodiscard]] std::optional<ToleranceBand> toleranceBand(const FilterParts& parts,
-                                                         PartsChoice choice);
+// `choice` (filterParts(designs, setOf(choice))), its ways' outputs as `parts` has them. Where a
+// way's driver was not measured the band is NaN. Nothing without a sum.
+[[nodiscard]] std::optional<ToleranceBand>
+toleranceBand(const FilterParts& parts, PartsChoice choice, FrequencyRange range = AudibleRange);
 
 } // namespace crossover

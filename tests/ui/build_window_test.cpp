@@ -1,6 +1,9 @@
 // The Build window: how it opens and closes, what it says of a few designs, the response data
 // and bill of materials it copies, the readout, and a failed save that leaves nothing behind.
+#include "calc/drivers/frd_reader.h"
+#include "tests/calc/driver_models.h"
 #include "ui/build_window/build_window.h"
+#include "ui/build_window/drivers_tab.h"
 #include "ui/build_window/parts_tab.h"
 #include "ui/build_window/response_tab.h"
 #include "ui/look/contrast.h"
@@ -13,11 +16,14 @@
 #include <QClipboard>
 #include <QContextMenuEvent>
 #include <QDir>
+#include <QDoubleSpinBox>
+#include <QFileDialog>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMimeData>
 #include <QPointer>
 #include <QProcess>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpression>
 #include <QSpinBox>
@@ -79,7 +85,119 @@ class BuildWindowTest : public QObject {
         return pellix::testing::menuAction(menu, text);
     }
 
+    // A model driver written as a file in the folder, for the way's row.
+    static QString driverFile(const QTemporaryDir& folder, const QString& name,
+                              const pellix_test::DriverModel& model) {
+        const QString path = folder.filePath(name);
+        QFile file(path);
+        const std::string text =
+            pellix_test::frdText(model, pellix_test::logSpaced(10.0, 40e3, 480));
+        if (!file.open(QIODevice::WriteOnly) ||
+            file.write(text.data(), static_cast<qint64>(text.size())) !=
+                static_cast<qint64>(text.size())) {
+            qFatal("cannot write a driver file");
+        }
+        return path;
+    }
+    template <typename T> static T* named(const QWidget& parent, const QString& accessibleName) {
+        for (T* child : parent.findChildren<T*>()) {
+            if (child->accessibleName() == accessibleName) {
+                return child;
+            }
+        }
+        qFatal("no control named %s", qPrintable(accessibleName));
+    }
+
   private slots:
+    // The realistic design with the three model drivers, the High one loaded through the dialog
+    // by typing its path, trimmed -4 and -1 dB: the Acoustic view's summary and its data; a
+    // refused file leaves the driver it would have replaced; a way without a driver leaves no sum.
+    void acousticViewWithThreeDrivers() {
+        QTemporaryDir folder;
+        QVERIFY(folder.isValid());
+        typeRealisticDesign();
+        auto* build = openBuild();
+        const QString tweeter =
+            driverFile(folder, QStringLiteral("tweeter.frd"), pellix_test::Tweeter);
+        QString title;
+        QStringList filters;
+        QTimer::singleShot(0, build, [&] {
+            auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+            QVERIFY(dialog != nullptr);
+            title = dialog->windowTitle();
+            filters = dialog->nameFilters();
+            auto* edit = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+            QVERIFY(edit != nullptr);
+            edit->setText(tweeter);
+            QTest::keyClick(edit, Qt::Key_Return);
+        });
+        named<QPushButton>(build->drivers(), QStringLiteral("Load High driver response"))->click();
+        QCOMPARE(title, QStringLiteral("Load High driver response"));
+        QCOMPARE(filters, QStringList({QStringLiteral("Frequency response (*.frd *.txt *.csv)"),
+                                       QStringLiteral("All files (*)")}));
+        auto& high = build->drivers().row(crossover::Way::High);
+        QCOMPARE(high.status(),
+                 QStringLiteral("tweeter.frd: 480 points, 10.0 Hz to 40.0 kHz, with phase"));
+        build->drivers()
+            .row(crossover::Way::Mid)
+            .load(driverFile(folder, QStringLiteral("mid.frd"), pellix_test::Midrange));
+        build->drivers()
+            .row(crossover::Way::Low)
+            .load(driverFile(folder, QStringLiteral("woofer.frd"), pellix_test::Woofer));
+        named<QDoubleSpinBox>(build->drivers(), QStringLiteral("High level (dB)"))->setValue(-4.0);
+        named<QDoubleSpinBox>(build->drivers(), QStringLiteral("Mid level (dB)"))->setValue(-1.0);
+        build->findChild<QRadioButton*>(QStringLiteral("acousticView"))->setChecked(true);
+        build->tabs().setCurrentWidget(&build->response());
+        build->refreshNow();
+        const QRegularExpression summary(QStringLiteral(
+            R"(^Acoustic sum with fine parts from 150 Hz to 6\.00 kHz: \+0\.3[45] dB at 64\d Hz, )"
+            R"(-0\.3[89] dB at 21\d Hz about 86\.6 dB; 98 % of builds within -\d\.\d\d and )"
+            R"(\+\d\.\d\d dB\.$)"));
+        const QString before = build->response().summary();
+        QVERIFY2(summary.match(before).hasMatch(), qPrintable(before));
+        // The README's picture of the Acoustic view, when asked for.
+        if (const QString shots = qEnvironmentVariable("PELLIX_SCREENSHOT_DIR"); !shots.isEmpty()) {
+            build->resize(820, 720);
+            build->refreshNow();
+            QVERIFY(build->grab().save(QDir(shots).filePath(QStringLiteral("build-acoustic.png"))));
+        }
+
+        build->copyResponseData();
+        QCOMPARE(QApplication::clipboard()->text().section(QLatin1Char('\n'), 0, 0),
+                 QStringLiteral("Hz\tHigh dB\tMid dB\tLow dB\tSum dB\tHigh phase deg\tMid phase "
+                                "deg\tLow phase deg\tSum phase deg\tSum 1 % dB\tSum 99 % dB"));
+
+        // The sum saved as a file reads back to the same curve.
+        const QString saved = folder.filePath(QStringLiteral("sum.frd"));
+        build->setAskSumPath([&saved](QWidget*) { return saved; });
+        build->saveAcousticSum();
+        QFile file(saved);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const auto read = crossover::readResponse(file.readAll().toStdString(), "sum.frd");
+        QVERIFY(read.ok());
+        const auto& sum =
+            build->response().plot()->data().chosen[crossover::indexOf(crossover::Way::Sum)];
+        QCOMPARE(read->levelDb.size(), static_cast<std::size_t>(std::count_if(
+                                           sum.level.begin(), sum.level.end(),
+                                           [](double level) { return std::isfinite(level); })));
+        QCOMPARE(read->levelDb.front(), sum.level.front());
+
+        // Refused: the line and the reason in the row, the tweeter still loaded.
+        QFile bad(folder.filePath(QStringLiteral("bad.frd")));
+        QVERIFY(bad.open(QIODevice::WriteOnly));
+        bad.write("* header\n100 80 0\n200 eighty 0\n");
+        bad.close();
+        high.load(bad.fileName());
+        QCOMPARE(high.status(), QStringLiteral("bad.frd, line 3: \"eighty\" is not a number"));
+        build->refreshNow();
+        QCOMPARE(build->response().summary(), before);
+
+        named<QPushButton>(build->drivers(), QStringLiteral("Clear Mid driver response"))->click();
+        build->refreshNow();
+        QVERIFY(build->response().summary().isEmpty());
+        QVERIFY(build->response().checks().contains(pellix::unevenDriversLine()));
+    }
+
     void init() {
         QLocale::setDefault(QLocale::c());
         window = pellix::testing::openMainWindow();

@@ -1,6 +1,9 @@
 #include "ui/build_window/build_window.h"
 
+#include "calc/drivers/frd_reader.h"
 #include "calc/export/netlist.h"
+#include "calc/response/curves.h"
+#include "ui/build_window/drivers_tab.h"
 #include "ui/build_window/parts_tab.h"
 #include "ui/build_window/response_tab.h"
 #include "ui/look/appearance.h"
@@ -9,13 +12,16 @@
 #include "ui/notes/figure_text.h"
 #include "ui/platform/byte_view.h"
 #include "ui/platform/screen_fit.h"
+#include "ui/platform/whole_file.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QClipboard>
+#include <QFileDialog>
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QMenu>
+#include <QMessageBox>
 #include <QRadioButton>
 #include <QShowEvent>
 #include <QTabBar>
@@ -46,6 +52,33 @@ QString choiceCaption(crossover::PartsChoice choice) {
              bought(Passive::Capacitor, "capacitors"));
 }
 
+QString askFrdPath(QWidget* parent) {
+    return QFileDialog::getSaveFileName(
+        parent, QStringLiteral("Save acoustic sum as FRD"), QStringLiteral("pellix-sum.frd"),
+        QStringLiteral("Frequency response (*.frd);;All files (*)"));
+}
+
+// The design as its comment line names it: each section's typed texts and the drivers' files.
+QString designTitle(const DesignModel& model) {
+    QStringList sections;
+    for (const auto& row : crossover::SectionTable) {
+        const auto& section = model.design().section(row.id);
+        sections << QStringLiteral("%1 %2 at %3 Hz")
+                        .arg(fromView(row.name), QString::fromStdString(section.componentText),
+                             QString::fromStdString(section.frequencyText));
+    }
+    QStringList drivers;
+    for (const crossover::WayRow& row : crossover::WayTable) {
+        const auto& driver = model.driver(row.way).response;
+        drivers << QStringLiteral("%1 %2").arg(fromView(row.name),
+                                               driver ? QString::fromStdString(driver->name)
+                                                      : QStringLiteral("flat"));
+    }
+    return QStringLiteral("Pellix acoustic sum with %1 parts: %2; drivers %3")
+        .arg(choiceWord(model.partsChoice()), sections.join(QStringLiteral(", ")),
+             drivers.join(QStringLiteral(", ")));
+}
+
 } // namespace
 
 BuildWindow::BuildWindow(DesignModel& designModel, const WindowActions& windowActions,
@@ -54,7 +87,8 @@ BuildWindow::BuildWindow(DesignModel& designModel, const WindowActions& windowAc
       fine(new QRadioButton(choiceCaption(crossover::PartsChoice::Fine), this)),
       coarse(new QRadioButton(choiceCaption(crossover::PartsChoice::Coarse), this)),
       tabWidget(new QTabWidget(this)), responseTab(new ResponseTab(tabWidget)),
-      partsTab(new PartsTab(designModel, tabWidget)) {
+      partsTab(new PartsTab(designModel, tabWidget)),
+      driversTab(new DriversTab(designModel, tabWidget)), askSumPath(&askFrdPath) {
     setObjectName(QStringLiteral("Build"));
     setWindowTitle(QStringLiteral("Build"));
     setAttribute(Qt::WA_DeleteOnClose);
@@ -67,6 +101,7 @@ BuildWindow::BuildWindow(DesignModel& designModel, const WindowActions& windowAc
     (model.partsChoice() == crossover::PartsChoice::Fine ? fine : coarse)->setChecked(true);
     tabWidget->addTab(responseTab, QStringLiteral("Response"));
     tabWidget->addTab(partsTab, QStringLiteral("Parts"));
+    tabWidget->addTab(driversTab, QStringLiteral("Drivers"));
 
     auto* choices = new QHBoxLayout;
     choices->addWidget(fine);
@@ -89,6 +124,8 @@ BuildWindow::BuildWindow(DesignModel& designModel, const WindowActions& windowAc
         }
     });
     connect(&model, &DesignModel::orderChanged, this, &BuildWindow::scheduleRefresh);
+    connect(&model, &DesignModel::waysChanged, this, &BuildWindow::scheduleRefresh);
+    connect(responseTab, &ResponseTab::viewChanged, this, &BuildWindow::scheduleRefresh);
 
     auto* plot = responseTab->plot();
     plot->setContextMenuPolicy(Qt::CustomContextMenu);
@@ -122,6 +159,11 @@ QMenu& BuildWindow::plotMenu() {
         menu->addAction(QStringLiteral("Copy SPICE netlist"), this, &BuildWindow::copyNetlist);
         menu->addAction(QStringLiteral("Copy picture"), this, &BuildWindow::copyPicture);
         menu->addAction(QStringLiteral("Copy parts list"), this, actions.copyPartsList);
+        saveSum = menu->addAction(QStringLiteral("Save acoustic sum as FRD\u2026"), this,
+                                  &BuildWindow::saveAcousticSum);
+        saveSum->setObjectName(QStringLiteral("saveAcousticSum"));
+        connect(menu, &QMenu::aboutToShow, this,
+                [this] { saveSum->setEnabled(!acousticSumText().isEmpty()); });
         if (actions.addDesignEntries) {
             menu->addSeparator();
             actions.addDesignEntries(*menu);
@@ -167,10 +209,11 @@ void BuildWindow::refreshShown() {
         (isFine ? fine : coarse)->setChecked(true);
     }
     if (tabWidget->currentWidget() == responseTab) {
-        responseTab->show(
-            responseFigures(model.design().filter(), model.partsChoice(), figuresLocale()));
+        responseTab->show(responseFigures(model.design().filter(), model.partsChoice(),
+                                          figuresLocale(),
+                                          model.wayOutputs(responseTab->acoustic())));
         responseStale = false;
-    } else {
+    } else if (tabWidget->currentWidget() == partsTab) {
         partsTab->refresh();
         partsStale = false;
     }
@@ -180,8 +223,8 @@ void BuildWindow::refreshNow() {
     refreshPending = false;
     responseStale = false;
     partsStale = false;
-    responseTab->show(
-        responseFigures(model.design().filter(), model.partsChoice(), figuresLocale()));
+    responseTab->show(responseFigures(model.design().filter(), model.partsChoice(), figuresLocale(),
+                                      model.wayOutputs(responseTab->acoustic())));
     partsTab->refresh();
 }
 
@@ -197,6 +240,38 @@ void BuildWindow::copyPicture() const {
 void BuildWindow::copyNetlist() const {
     QGuiApplication::clipboard()->setText(QString::fromStdString(
         crossover::spiceNetlist(model.design().filter(), model.partsChoice())));
+}
+
+void BuildWindow::setAskSumPath(AskPath ask) {
+    askSumPath = std::move(ask);
+}
+
+QString BuildWindow::acousticSumText() const {
+    const PlotData& shown = responseTab->plot()->data();
+    if (!shown.acoustic) {
+        return {};
+    }
+    const PlotCurve& sum = shown.chosen[crossover::indexOf(crossover::Way::Sum)];
+    if (sum.level.empty()) {
+        return {};
+    }
+    return QString::fromStdString(crossover::responseFileText(
+        designTitle(model).toStdString(), shown.frequencies, sum.level, sum.phase));
+}
+
+void BuildWindow::saveAcousticSum() {
+    const QString text = acousticSumText();
+    if (text.isEmpty()) {
+        return;
+    }
+    const QString path = askSumPath(this);
+    if (path.isEmpty()) {
+        return;
+    }
+    QString error;
+    if (!writeWholeFile(path, text.toUtf8(), error)) {
+        QMessageBox::warning(this, QStringLiteral("Save acoustic sum as FRD"), error);
+    }
 }
 
 } // namespace pellix

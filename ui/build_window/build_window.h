@@ -6,7 +6,9 @@
 #include "ui/platform/keyboard.h"
 
 #include <QWidget>
+#include <functional>
 
+class QAction;
 class QMenu;
 class QRadioButton;
 class QTabWidget;
@@ -14,6 +16,7 @@ class QTabWidget;
 namespace pellix {
 
 class DesignModel;
+class DriversTab;
 class PartsTab;
 class ResponseTab;
 
@@ -25,6 +28,7 @@ class BuildWindow : public QWidget {
 
     [[nodiscard]] ResponseTab& response() const { return *responseTab; }
     [[nodiscard]] PartsTab& parts() const { return *partsTab; }
+    [[nodiscard]] DriversTab& drivers() const { return *driversTab; }
     [[nodiscard]] QTabWidget& tabs() const { return *tabWidget; }
 
     // The plot's context menu, made on first use.
@@ -38,6 +42,14 @@ class BuildWindow : public QWidget {
     void copyResponseData() const;
     void copyPicture() const;
     void copyNetlist() const;
+    // Save acoustic sum as FRD…: the acoustic sum with the chosen parts, asked a path for.
+    void saveAcousticSum();
+    // The file text of the acoustic sum on show; empty while there is none.
+    [[nodiscard]] QString acousticSumText() const;
+
+    // How the path to save to is asked for: a file dialog, or what a test puts in its place.
+    using AskPath = std::function<QString(QWidget* parent)>;
+    void setAskSumPath(AskPath ask);
 
   protected:
     // Opens within the screen's available area: a large scale factor makes the window's first
@@ -56,8 +68,11 @@ class BuildWindow : public QWidget {
     QTabWidget* tabWidget;
     ResponseTab* responseTab;
     PartsTab* partsTab;
+    DriversTab* driversTab;
     QMenu* menu = nullptr;
     QMenu* tableMenu = nullptr;
+    QAction* saveSum = nullptr;
+    AskPath askSumPath;
     bool refreshPending = false;
     bool responseStale = false;
     bool partsStale = false;

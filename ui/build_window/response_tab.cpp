@@ -1,16 +1,20 @@
 #include "ui/build_window/response_tab.h"
 
 #include "calc/design_checks.h"
+#include "calc/response/acoustic_figures.h"
 #include "calc/response/curves.h"
 #include "calc/response/extremes.h"
 #include "calc/response/tolerance_band.h"
 #include "ui/notes/figure_text.h"
 #include "ui/platform/byte_view.h"
 
+#include <QButtonGroup>
 #include <QCheckBox>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QRadioButton>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <cmath>
 #include <utility>
 
@@ -37,12 +41,29 @@ std::vector<PlotCurve> plotCurves(const crossover::ResponseCurves& curves) {
     return plotted;
 }
 
+QString bandShare(const QLocale& locale) {
+    return locale.toString(crossover::BandHighPercentile - crossover::BandLowPercentile);
+}
+
+QString acousticSummaryLine(crossover::PartsChoice choice, crossover::FrequencyRange region,
+                            const crossover::RegionFigures& figures,
+                            const crossover::LevelExtremes& band, const QLocale& locale) {
+    constexpr int MeanDecimals = 1;
+    return QStringLiteral(
+               "Acoustic sum with %1 parts from %2 to %3: %4 about %5 dB; %6 % of builds "
+               "within %7 and %8 dB.")
+        .arg(choiceWord(choice), frequencyText(region.lowest, locale),
+             frequencyText(region.highest, locale), extremesText(figures.deviations, locale),
+             locale.toString(figures.meanDb, 'f', MeanDecimals), bandShare(locale),
+             signedDecimals(band.smallestDb, locale), signedDecimals(band.largestDb, locale));
+}
+
 QString summaryLine(crossover::PartsChoice choice, const crossover::LevelExtremes& sum,
                     const crossover::LevelExtremes& band, const QLocale& locale) {
     return QStringLiteral("Sum with %1 parts: %2 (%3); %4 % of builds within %5 and %6 dB.")
         .arg(choiceWord(choice), extremesText(sum, locale), audibleRangeText(locale),
-             locale.toString(crossover::BandHighPercentile - crossover::BandLowPercentile),
-             signedDecimals(band.smallestDb, locale), signedDecimals(band.largestDb, locale));
+             bandShare(locale), signedDecimals(band.smallestDb, locale),
+             signedDecimals(band.largestDb, locale));
 }
 
 QString emptyPlotText() {
@@ -57,19 +78,52 @@ QString inversionLine() {
                           "phase with each other.");
 }
 
+QString unevenDriversLine() {
+    return QStringLiteral("Load a response for every way, or for none, to see the acoustic sum.");
+}
+
+QString straysLine() {
+    return QStringLiteral(
+        "The acoustic sum strays more than 3 dB from its mean: check levels, delays and polarity.");
+}
+
 ResponseFigures responseFigures(const crossover::FilterDesign& design,
-                                crossover::PartsChoice choice, const QLocale& locale) {
+                                crossover::PartsChoice choice, const QLocale& locale,
+                                const crossover::WayOutputs& outputs) {
     ResponseFigures figures;
-    const auto chosenParts = crossover::filterParts(design.sections, crossover::setOf(choice));
-    const auto idealParts = crossover::filterParts(design.sections, crossover::PartSet::Ideal);
+    auto chosenParts = crossover::filterParts(design.sections, crossover::setOf(choice));
+    auto idealParts = crossover::filterParts(design.sections, crossover::PartSet::Ideal);
+    chosenParts.outputs = outputs;
+    idealParts.outputs = outputs;
     auto chosen = crossover::responseCurves(chosenParts);
-    const auto band = crossover::toleranceBand(chosenParts, choice);
+    const auto region = outputs.acoustic ? crossover::crossoverRegion(chosenParts) : std::nullopt;
+    const auto band =
+        crossover::toleranceBand(chosenParts, choice, region.value_or(crossover::AudibleRange));
+    figures.inversionNote =
+        !outputs.acoustic && std::none_of(outputs.alignment.begin(), outputs.alignment.end(),
+                                          [](const auto& a) { return a.inverted; });
 
     const auto grid = crossover::responseGrid();
     PlotData& plot = figures.plot;
     plot.frequencies.assign(grid.begin(), grid.end());
     plot.chosen = plotCurves(chosen);
     plot.ideal = plotCurves(crossover::responseCurves(idealParts));
+    if (outputs.acoustic) {
+        // Of the ideal values, the sum alone.
+        for (PlotCurve& curve : plot.ideal) {
+            if (curve.name != fromView(crossover::SumName)) {
+                curve.level.clear();
+                curve.phase.clear();
+            }
+        }
+        plot.acoustic = true;
+        plot.levelFollowsData = true;
+        const bool anyDriver = std::any_of(outputs.drivers.begin(), outputs.drivers.end(),
+                                           [](const auto& d) { return d != nullptr; });
+        if (anyDriver) {
+            plot.levelTitle = QStringLiteral("Level (dB SPL)");
+        }
+    }
     if (band) {
         plot.bandLow = band->lowDb;
         plot.bandHigh = band->highDb;
@@ -83,8 +137,23 @@ ResponseFigures responseFigures(const crossover::FilterDesign& design,
     }
     plot.emptyText = emptyPlotText();
 
-    const auto sum = crossover::sumExtremes(chosenParts);
-    if (sum && band) {
+    if (outputs.acoustic) {
+        const auto& sumCurve = chosen.way(Way::Sum);
+        const auto regionFigures = sumCurve && region
+                                       ? crossover::regionFigures(chosenParts, *sumCurve, *region)
+                                       : std::nullopt;
+        if (regionFigures && band) {
+            figures.summary = acousticSummaryLine(
+                choice, *region, *regionFigures,
+                crossover::bandDeviations(*band, regionFigures->meanDb), locale);
+        }
+        if (!outputs.summable()) {
+            figures.checks << unevenDriversLine();
+        }
+        if (regionFigures && crossover::straysTooFar(*regionFigures)) {
+            figures.checks << straysLine();
+        }
+    } else if (const auto sum = crossover::sumExtremes(chosenParts); sum && band) {
         figures.summary = summaryLine(choice, *sum, crossover::bandExtremes(*band), locale);
     }
     const QByteArray separator = locale.decimalPoint().toUtf8();
@@ -94,7 +163,46 @@ ResponseFigures responseFigures(const crossover::FilterDesign& design,
     return figures;
 }
 
+namespace {
+
+// The acoustic view's columns: each way's and the sum's level, then their phases, then the band.
+QString acousticDataText(const PlotData& data, const QLocale& locale) {
+    QStringList header{QStringLiteral("Hz")};
+    for (const Way way : crossover::AllWays) {
+        header << fromView(crossover::wayName(way)) + QStringLiteral(" dB");
+    }
+    for (const Way way : crossover::AllWays) {
+        header << fromView(crossover::wayName(way)) + QStringLiteral(" phase deg");
+    }
+    for (const double percentile : {crossover::BandLowPercentile, crossover::BandHighPercentile}) {
+        header << QStringLiteral("Sum %1 % dB").arg(QString::number(percentile));
+    }
+    QString text = header.join(QLatin1Char('\t')) + QLatin1Char('\n');
+    const auto cell = [&locale](const std::vector<double>& values, std::size_t i, int places) {
+        return i < values.size() && std::isfinite(values[i])
+                   ? locale.toString(values[i], 'f', places)
+                   : QString();
+    };
+    for (std::size_t i = 0; i < data.frequencies.size(); ++i) {
+        QStringList row{locale.toString(data.frequencies[i], 'f', FrequencyDecimals)};
+        for (const Way way : crossover::AllWays) {
+            row << cell(data.chosen[crossover::indexOf(way)].level, i, LevelDecimals);
+        }
+        for (const Way way : crossover::AllWays) {
+            row << cell(data.chosen[crossover::indexOf(way)].phase, i, PhaseDecimals);
+        }
+        row << cell(data.bandLow, i, LevelDecimals) << cell(data.bandHigh, i, LevelDecimals);
+        text += row.join(QLatin1Char('\t')) + QLatin1Char('\n');
+    }
+    return text;
+}
+
+} // namespace
+
 QString responseDataText(const PlotData& data, const QLocale& locale) {
+    if (data.acoustic) {
+        return acousticDataText(data, locale);
+    }
     QString text = QStringLiteral("Hz\tHigh dB\tMid dB\tLow dB\tSum dB\tSum phase deg\tIdeal sum "
                                   "dB\tSum %1 % dB\tSum %2 % dB\n")
                        .arg(QString::number(crossover::BandLowPercentile),
@@ -122,7 +230,9 @@ QString responseDataText(const PlotData& data, const QLocale& locale) {
 }
 
 ResponseTab::ResponseTab(QWidget* parent)
-    : QWidget(parent), responsePlot(new ResponsePlot(this)),
+    : QWidget(parent), electricalView(new QRadioButton(QStringLiteral("Electrical"), this)),
+      acousticView(new QRadioButton(QStringLiteral("Acoustic"), this)),
+      responsePlot(new ResponsePlot(this)),
       groupDelay(new QCheckBox(QStringLiteral("Group delay of the sum"), this)),
       readout(new QLabel(this)), summaryLabel(new QLabel(this)), checksLabel(new QLabel(this)) {
     responsePlot->setObjectName(QStringLiteral("responsePlot"));
@@ -140,7 +250,18 @@ ResponseTab::ResponseTab(QWidget* parent)
     auto* controls = new QHBoxLayout;
     controls->addWidget(readout, 1);
     controls->addWidget(groupDelay);
+    electricalView->setObjectName(QStringLiteral("electricalView"));
+    acousticView->setObjectName(QStringLiteral("acousticView"));
+    electricalView->setChecked(true);
+    auto* views = new QButtonGroup(this);
+    views->addButton(electricalView);
+    views->addButton(acousticView);
+    auto* viewChoice = new QHBoxLayout;
+    viewChoice->addWidget(electricalView);
+    viewChoice->addWidget(acousticView);
+    viewChoice->addStretch(1);
     auto* layout = new QVBoxLayout(this);
+    layout->addLayout(viewChoice);
     layout->addWidget(responsePlot, 1);
     layout->addLayout(controls);
     layout->addWidget(summaryLabel);
@@ -148,14 +269,23 @@ ResponseTab::ResponseTab(QWidget* parent)
 
     connect(groupDelay, &QCheckBox::toggled, responsePlot, &ResponsePlot::setShowGroupDelay);
     connect(responsePlot, &ResponsePlot::readoutChanged, readout, &QLabel::setText);
+    connect(acousticView, &QRadioButton::toggled, this, &ResponseTab::viewChanged);
+    setTabOrder(electricalView, acousticView);
+    setTabOrder(acousticView, responsePlot);
     setTabOrder(responsePlot, groupDelay);
+}
+
+bool ResponseTab::acoustic() const {
+    return acousticView->isChecked();
 }
 
 void ResponseTab::show(ResponseFigures figures) {
     responsePlot->setData(std::move(figures.plot));
-    const QString summaryText = figures.summary.isEmpty()
-                                    ? QString()
-                                    : figures.summary + QLatin1Char('\n') + inversionLine();
+    const QString summaryText =
+        figures.summary.isEmpty()
+            ? QString()
+            : figures.summary +
+                  (figures.inversionNote ? QLatin1Char('\n') + inversionLine() : QString());
     summaryLabel->setText(summaryText);
     summaryLabel->setVisible(!summaryText.isEmpty());
     responsePlot->setAccessibleDescription(figures.summary);

@@ -13,6 +13,7 @@
 
 class QCheckBox;
 class QLabel;
+class QRadioButton;
 
 namespace pellix {
 
@@ -23,10 +24,19 @@ struct ResponseFigures {
     PlotData plot;
     QString summary; // empty until all four sections have results
     QStringList checks;
+    // Whether the line on the buffer's inversion follows the summary: it speaks of the electrical
+    // outputs as wired, none inverted by its trims.
+    bool inversionNote = true;
 };
 
+// With the ways' outputs as given: their trims, and in the acoustic response their drivers.
 [[nodiscard]] ResponseFigures responseFigures(const crossover::FilterDesign& design,
-                                              crossover::PartsChoice choice, const QLocale& locale);
+                                              crossover::PartsChoice choice, const QLocale& locale,
+                                              const crossover::WayOutputs& outputs = {});
+
+// The check lines of the acoustic response.
+[[nodiscard]] QString unevenDriversLine();
+[[nodiscard]] QString straysLine();
 
 // The plotted curves as tab-separated text under one header line, a row per grid point.
 [[nodiscard]] QString responseDataText(const PlotData& data, const QLocale& locale);
@@ -44,8 +54,15 @@ class ResponseTab : public QWidget {
     [[nodiscard]] ResponsePlot* plot() const { return responsePlot; }
     [[nodiscard]] QString summary() const;
     [[nodiscard]] QString checks() const;
+    // Whether the Acoustic view is chosen rather than the Electrical.
+    [[nodiscard]] bool acoustic() const;
+
+  signals:
+    void viewChanged();
 
   private:
+    QRadioButton* electricalView;
+    QRadioButton* acousticView;
     ResponsePlot* responsePlot;
     QCheckBox* groupDelay;
     QLabel* readout;

@@ -1,5 +1,6 @@
 #include "ui/model/design_model.h"
 
+#include "calc/drivers/driver_curve.h"
 #include "ui/platform/byte_view.h"
 
 #include <QLocale>
@@ -49,6 +50,59 @@ void DesignModel::setChannels(int count) {
         channelCount = count;
         emit orderChanged();
     }
+}
+
+const crossover::WayAlignment& DesignModel::alignment(crossover::Way way) const {
+    return alignments[crossover::indexOf(way)];
+}
+
+void DesignModel::setAlignment(crossover::Way way, const crossover::WayAlignment& newAlignment) {
+    crossover::WayAlignment& held = alignments[crossover::indexOf(way)];
+    if (held != newAlignment) {
+        held = newAlignment;
+        emit waysChanged();
+    }
+}
+
+const crossover::WayDriver& DesignModel::driver(crossover::Way way) const {
+    return drivers[crossover::indexOf(way)];
+}
+
+void DesignModel::setDriverResponse(crossover::Way way,
+                                    std::optional<crossover::DriverResponse> response) {
+    const std::size_t w = crossover::indexOf(way);
+    drivers[w].response = std::move(response);
+    const auto& held = drivers[w].response;
+    if (held && !held->hasPhase()) {
+        drivers[w].minimumPhase = true;
+    }
+    curves[w] = held
+                    ? std::make_shared<const crossover::DriverCurve>(*held, drivers[w].minimumPhase)
+                    : nullptr;
+    emit waysChanged();
+}
+
+void DesignModel::setMinimumPhase(crossover::Way way, bool minimumPhase) {
+    const std::size_t w = crossover::indexOf(way);
+    const auto& held = drivers[w].response;
+    minimumPhase = minimumPhase || (held && !held->hasPhase());
+    if (minimumPhase == drivers[w].minimumPhase) {
+        return;
+    }
+    drivers[w].minimumPhase = minimumPhase;
+    if (held) {
+        curves[w] = std::make_shared<const crossover::DriverCurve>(*held, minimumPhase);
+    }
+    emit waysChanged();
+}
+
+bool DesignModel::anyDriver() const {
+    return std::any_of(drivers.begin(), drivers.end(),
+                       [](const crossover::WayDriver& d) { return d.response.has_value(); });
+}
+
+crossover::WayOutputs DesignModel::wayOutputs(bool acoustic) const {
+    return {alignments, acoustic, curves};
 }
 
 } // namespace pellix

@@ -1,15 +1,19 @@
 // The design every view of the program reads: the live design of the four sections, which the
 // main window's boxes feed, and the buyer's choices that hold for the whole run (which parts to
-// buy, how many channels). It tells its readers what changed.
+// buy, how many channels), and how each way meets its driver (its trims and its measured driver's
+// response). It tells its readers what changed.
 #pragma once
 
 #include "calc/bill_of_materials.h"
+#include "calc/drivers/driver_response.h"
 #include "calc/live_design.h"
 #include "calc/standard_values.h"
 #include "ui/notes/section_notes.h"
 
 #include <QObject>
 #include <QString>
+#include <memory>
+#include <optional>
 
 namespace pellix {
 
@@ -39,6 +43,17 @@ class DesignModel : public QObject {
 
     // Every section back to no edit at all, its labels blank, as at start.
     void clearSections();
+    [[nodiscard]] const crossover::WayAlignment& alignment(crossover::Way way) const;
+    void setAlignment(crossover::Way way, const crossover::WayAlignment& newAlignment);
+    [[nodiscard]] const crossover::WayDriver& driver(crossover::Way way) const;
+    // A response loaded for the way, or nothing to clear it; a response without phase always
+    // takes its minimum phase.
+    void setDriverResponse(crossover::Way way, std::optional<crossover::DriverResponse> response);
+    void setMinimumPhase(crossover::Way way, bool minimumPhase);
+    // Whether any way has a driver's response.
+    [[nodiscard]] bool anyDriver() const;
+    // The ways' outputs as the response reads them, electrical or acoustic.
+    [[nodiscard]] crossover::WayOutputs wayOutputs(bool acoustic) const;
 
   signals:
     // The section's captions and numbers changed (and so whatever is derived from them).
@@ -47,12 +62,18 @@ class DesignModel : public QObject {
     void orderChanged();
     // Every section went back to no edit (sectionChanged follows for each).
     void sectionsCleared();
+    // A way's trims or driver changed.
+    void waysChanged();
 
   private:
     crossover::LiveDesign live;
     EchoFigures figures;
     crossover::PartsChoice choice = crossover::PartsChoice::Fine;
     int channelCount = StartChannels;
+    crossover::PerOutputWay<crossover::WayAlignment> alignments{};
+    crossover::PerOutputWay<crossover::WayDriver> drivers{};
+    // Each loaded driver ready for the response, made again when its response or phase changes.
+    crossover::PerOutputWay<std::shared_ptr<const crossover::DriverCurve>> curves{};
 };
 
 } // namespace pellix

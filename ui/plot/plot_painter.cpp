@@ -38,7 +38,7 @@ class ScenePainter {
 
     void paint(std::optional<std::size_t> cursor) {
         painter.setRenderHint(QPainter::Antialiasing, false);
-        grid(scene.upper, LevelAxis);
+        grid(scene.upper, scene.levelAxis);
         grid(scene.lower, scene.lowerAxis);
         painter.setRenderHint(QPainter::Antialiasing);
         band();
@@ -113,7 +113,7 @@ class ScenePainter {
             const std::size_t start = end - static_cast<std::size_t>(shape.size());
             for (std::size_t i = end; i-- > start;) {
                 shape << QPointF(xAt(scene.upper, data.frequencies[i]),
-                                 yAt(scene.upper, LevelAxis, data.bandLow[i]));
+                                 yAt(scene.upper, scene.levelAxis, data.bandLow[i]));
             }
             painter.drawPolygon(shape);
             shape.clear();
@@ -126,7 +126,7 @@ class ScenePainter {
                 continue;
             }
             shape << QPointF(xAt(scene.upper, data.frequencies[i]),
-                             yAt(scene.upper, LevelAxis, data.bandHigh[i]));
+                             yAt(scene.upper, scene.levelAxis, data.bandHigh[i]));
         }
         if (!shape.isEmpty()) {
             flush(count);
@@ -162,7 +162,7 @@ class ScenePainter {
 
     void levelCurve(const PlotCurve& curve, std::size_t slot, bool ideal) {
         QList<QLineF> segments;
-        const auto points = linePoints(data.frequencies, curve.level, scene.upper, LevelAxis);
+        const auto points = linePoints(data.frequencies, curve.level, scene.upper, scene.levelAxis);
         addVisibleSegments(segments, points, scene.upper.top(), scene.upper.bottom());
         stroke(segments, scene.colour(slot), ideal);
     }
@@ -234,8 +234,8 @@ class ScenePainter {
             const QColor colour = scene.colour(ideal ? scene.idealSlots[i] : i);
             const double x = xAt(scene.upper, hertz);
             if (point < curves[i].level.size()) {
-                marker(QPointF(x, yAt(scene.upper, LevelAxis, curves[i].level[point])), scene.upper,
-                       colour);
+                marker(QPointF(x, yAt(scene.upper, scene.levelAxis, curves[i].level[point])),
+                       scene.upper, colour);
             }
             if (!groupDelay && point < curves[i].phase.size()) {
                 const double wrapped = std::remainder(curves[i].phase[point], FullTurn);
@@ -288,7 +288,7 @@ class ScenePainter {
                              metrics.elidedText(title, Qt::ElideRight, area.height()));
             painter.restore();
         };
-        axisLabels(scene.upper, LevelAxis, QStringLiteral("Level (dB)"));
+        axisLabels(scene.upper, scene.levelAxis, data.levelTitle);
         axisLabels(scene.lower, scene.lowerAxis,
                    groupDelay ? QStringLiteral("Delay (ms)") : QStringLiteral("Phase (\u00b0)"));
 

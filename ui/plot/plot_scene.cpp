@@ -7,6 +7,8 @@
 #include <QLocale>
 #include <algorithm>
 #include <array>
+#include <cmath>
+#include <limits>
 
 namespace pellix::plot {
 namespace {
@@ -84,6 +86,29 @@ QColor Scene::bandColour() const {
     return band;
 }
 
+Axis levelAxisFor(const PlotData& data) {
+    double highest = -std::numeric_limits<double>::infinity();
+    const auto include = [&highest](const std::vector<double>& values) {
+        const auto [low, high] = finiteRange(values);
+        if (low <= high) {
+            highest = std::max(highest, high);
+        }
+    };
+    for (const auto* curves : {&data.chosen, &data.ideal}) {
+        for (const PlotCurve& curve : *curves) {
+            include(curve.level);
+        }
+    }
+    include(data.bandHigh);
+    if (!std::isfinite(highest)) {
+        return LevelAxis;
+    }
+    Axis axis = LevelAxis;
+    axis.high = std::ceil(highest / LevelLabels) * LevelLabels;
+    axis.low = axis.high - LevelAxis.span();
+    return axis;
+}
+
 Scene sceneFor(const PlotData& data, bool groupDelay, QSizeF size, const QFont& font,
                const QPalette& palette) {
     Scene scene{};
@@ -96,13 +121,14 @@ Scene sceneFor(const PlotData& data, bool groupDelay, QSizeF size, const QFont& 
     scene.idealSlots = idealSlots(data);
     scene.sumSlot = sumSlot(data, scene.idealSlots);
     scene.lowerAxis = groupDelay ? groupDelayAxis(data.groupDelay) : PhaseAxis;
+    scene.levelAxis = data.levelFollowsData ? levelAxisFor(data) : LevelAxis;
 
     const QLocale locale;
     const QFontMetricsF metrics(font);
     const double em = metrics.height();
     const double gap = em * GapEms;
     double labelWidth = 0.0;
-    for (const Axis* axis : std::array<const Axis*, 2>{&LevelAxis, &scene.lowerAxis}) {
+    for (const Axis* axis : std::array<const Axis*, 2>{&scene.levelAxis, &scene.lowerAxis}) {
         forEachStep(*axis, axis->labels, [&](double value) {
             labelWidth =
                 std::max(labelWidth, metrics.horizontalAdvance(axisLabel(*axis, value, locale)));

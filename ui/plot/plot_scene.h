@@ -34,6 +34,7 @@ inline constexpr double IdealWidth = 1.25;
 struct Scene {
     QRectF upper;
     QRectF lower;
+    Axis levelAxis;
     Axis lowerAxis;
     std::vector<LegendEntry> legend;
     QColor base;
@@ -53,6 +54,10 @@ struct Scene {
                point.y() >= upper.top() && point.y() <= lower.bottom();
     }
 };
+
+// A level axis as tall as the fixed one whose top is the first label line above the highest level
+// drawn (curves and band).
+[[nodiscard]] Axis levelAxisFor(const PlotData& data);
 
 [[nodiscard]] Scene sceneFor(const PlotData& data, bool groupDelay, QSizeF size, const QFont& font,
                              const QPalette& palette);

@@ -106,7 +106,7 @@ QString ResponsePlot::readout() const {
 
 QPointF ResponsePlot::pointAt(double hertz, double decibels) const {
     const plot::Scene scene = plot::sceneFor(shown, groupDelayShown, size(), font(), palette());
-    return {plot::xAt(scene.upper, hertz), plot::yAt(scene.upper, plot::LevelAxis, decibels)};
+    return {plot::xAt(scene.upper, hertz), plot::yAt(scene.upper, scene.levelAxis, decibels)};
 }
 
 QImage ResponsePlot::toImage(qreal ratio, QSize size) const {

@@ -36,6 +36,13 @@ struct PlotData {
     std::vector<double> groupDelay;        // the sum's group delay (s), may be empty
     std::vector<double> designFrequencies; // vertical marks (Hz)
     QString emptyText;                     // shown centred when there is no curve at all
+    // The upper plot's title, and whether its level axis follows the data (the acoustic
+    // response, at a loudness of its own) rather than spanning the filter's levels.
+    QString levelTitle = QStringLiteral("Level (dB)");
+    bool levelFollowsData = false;
+    // The acoustic response: its curves are each way's and the sum's as heard, the ideal values'
+    // the sum alone; Copy response data writes its own columns.
+    bool acoustic = false;
 };
 
 // The colour of the index-th curve on a background: one of two sets, whichever stands out more

@@ -1,0 +1,82 @@
+#include "calc/drivers/driver_curve.h"
+
+#include "calc/drivers/minimum_phase.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+namespace crossover {
+namespace {
+
+constexpr double NepersPerDecibel = std::numbers::ln10 / 20.0;
+constexpr double RadiansPerDegree = std::numbers::pi / 180.0;
+
+std::vector<double> logarithms(const std::vector<double>& frequencies) {
+    std::vector<double> lnF(frequencies.size());
+    std::transform(frequencies.begin(), frequencies.end(), lnF.begin(),
+                   [](double f) { return std::log(f); });
+    return lnF;
+}
+
+// Frequencies evenly spaced in ln f from the first to the last, both included.
+std::vector<double> evenlySpaced(double lowest, double highest, double perDecade) {
+    const double span = std::log10(highest / lowest);
+    const auto intervals = static_cast<std::size_t>(std::max(1.0, std::ceil(span * perDecade)));
+    std::vector<double> frequencies(intervals + 1);
+    for (std::size_t i = 0; i <= intervals; ++i) {
+        frequencies[i] = lowest * std::pow(highest / lowest,
+                                           static_cast<double>(i) / static_cast<double>(intervals));
+    }
+    frequencies.back() = highest;
+    return frequencies;
+}
+
+} // namespace
+
+DriverCurve::DriverCurve(const DriverResponse& response, bool minimumPhase)
+    : levelPoints{logarithms(response.frequencies), response.levelDb} {
+    if (response.hasPhase() && !minimumPhase) {
+        phasePoints = {levelPoints.lnF, response.phaseDegrees};
+        return;
+    }
+    const std::vector<double> at = evenlySpaced(
+        response.frequencies.front(), response.frequencies.back(), MinimumPhasePointsPerDecade);
+    phasePoints = {logarithms(at), minimumPhaseDegrees(response.frequencies, response.levelDb, at)};
+}
+
+double DriverCurve::lowestFrequency() const {
+    return std::exp(levelPoints.lnF.front());
+}
+
+double DriverCurve::highestFrequency() const {
+    return std::exp(levelPoints.lnF.back());
+}
+
+std::pair<double, double> DriverCurve::Table::at(double u) const {
+    const auto upper = std::upper_bound(lnF.begin(), lnF.end(), u);
+    const auto i = static_cast<std::size_t>(std::clamp<std::ptrdiff_t>(
+        upper - lnF.begin(), 1, static_cast<std::ptrdiff_t>(lnF.size()) - 1));
+    const double slope = (values[i] - values[i - 1]) / (lnF[i] - lnF[i - 1]);
+    return {values[i - 1] + slope * (u - lnF[i - 1]), slope};
+}
+
+// H = 10^(L / 20) e^(j phi); dH/domega = H (dA/du + j dphi/du) / omega with A in nepers and phi
+// in radians, and dH/ds = -j dH/domega.
+std::optional<sdomain::Point> DriverCurve::pointAt(double frequency) const {
+    const double u = std::log(frequency);
+    if (!(u >= levelPoints.lnF.front() && u <= levelPoints.lnF.back())) {
+        return std::nullopt;
+    }
+    const auto [level, levelSlope] = levelPoints.at(u);
+    const auto [phase, phaseSlope] = phasePoints.at(u);
+    const std::complex<double> value =
+        std::polar(std::exp(level * NepersPerDecibel), phase * RadiansPerDegree);
+    const double omega = 2.0 * std::numbers::pi * frequency;
+    const std::complex<double> perOmega =
+        value * std::complex<double>(levelSlope * NepersPerDecibel, phaseSlope * RadiansPerDegree) /
+        omega;
+    return sdomain::Point{value, std::complex<double>(0.0, -1.0) * perOmega};
+}
+
+} // namespace crossover

@@ -1,0 +1,42 @@
+// The figures of the acoustic sum: the crossover region it is judged in, its mean level there and
+// how far it and the tolerance builds stray from that mean.
+#pragma once
+
+#include "calc/circuit.h"
+#include "calc/response/curves.h"
+#include "calc/response/extremes.h"
+#include "calc/response/tolerance_band.h"
+
+#include <optional>
+
+namespace crossover {
+
+// The sum strays too far when it leaves its mean by more than this.
+inline constexpr double LargestAcousticDeviationDb = 3.0;
+
+// From half the lower of the LowPass and Mid-HighPass frequencies to twice the higher of the
+// HighPass and Mid-LowPass frequencies, within the range every driver of the acoustic response
+// covers. Nothing while a section has no parts, or when no frequency is left.
+[[nodiscard]] std::optional<FrequencyRange> crossoverRegion(const FilterParts& parts);
+
+struct RegionFigures {
+    double meanDb; // the average of the sum's level in dB over the grid's points in the region
+    // The largest and smallest deviation of the sum from the mean in the region: the grid's
+    // extremes refined between their neighbours.
+    LevelExtremes deviations;
+};
+
+// For the sum's curve of `parts` (responseCurves); nothing when the sum has no level at any grid
+// point in the region.
+[[nodiscard]] std::optional<RegionFigures> regionFigures(const FilterParts& parts, const Curve& sum,
+                                                         FrequencyRange region);
+
+// The band's whole-build figures (bandExtremes) as deviations from a mean: the band computed over
+// the region gives the low percentile of each build's smallest deviation and the high percentile
+// of each build's largest.
+[[nodiscard]] LevelExtremes bandDeviations(const ToleranceBand& band, double meanDb);
+
+// Whether the sum strays more than LargestAcousticDeviationDb from its mean.
+[[nodiscard]] bool straysTooFar(const RegionFigures& figures);
+
+} // namespace crossover

@@ -1,0 +1,492 @@
+// Measured drivers: the reader against a table of small files, the minimum phase against
+// analytic drivers, and the acoustic sum against a computation of its own and the issue's figures.
+#include "calc/drivers/driver_curve.h"
+#include "calc/drivers/frd_reader.h"
+#include "calc/drivers/minimum_phase.h"
+#include "calc/response/acoustic_figures.h"
+#include "calc/response/curves.h"
+#include "calc/response/network.h"
+#include "calc/response/tolerance_band.h"
+#include "driver_models.h"
+#include "filter_design_fixture.h"
+
+#include <cmath>
+#include <complex>
+#include <filesystem>
+#include <fstream>
+#include <gtest/gtest.h>
+#include <memory>
+#include <numbers>
+#include <string>
+#include <vector>
+
+namespace {
+
+using crossover::DriverResponse;
+using crossover::Way;
+using pellix_test::logSpaced;
+
+// ---- The reader ----
+
+// Ten points from 100 Hz, a factor 1.5 apart, written by `line(frequency, level, phase)`.
+template <class Line> std::string tenPoints(const Line& line) {
+    std::string text;
+    double f = 100.0;
+    for (int i = 0; i < 10; ++i, f *= 1.5) {
+        text += line(f, 80.0 + i, -10.0 * i);
+    }
+    return text;
+}
+
+std::string spaced(double f, double level, double phase) {
+    return std::to_string(f) + " " + std::to_string(level) + " " + std::to_string(phase) + "\n";
+}
+
+struct AcceptedCase {
+    std::string name;
+    std::string text;
+    std::size_t points;
+    bool withPhase;
+    double firstLevel; // at the lowest frequency
+    double lastPhase;  // at the highest, when the file has phase
+};
+
+void PrintTo(const AcceptedCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class AcceptedFileTest : public ::testing::TestWithParam<AcceptedCase> {};
+
+TEST_P(AcceptedFileTest, ReadsEveryPoint) {
+    const auto& c = GetParam();
+    const auto read = crossover::readResponse(c.text, "driver.frd");
+    ASSERT_TRUE(read.ok()) << crossover::refusalText("driver.frd", read.failure());
+    EXPECT_EQ(read->name, "driver.frd");
+    EXPECT_EQ(read->frequencies.size(), c.points);
+    EXPECT_EQ(read->hasPhase(), c.withPhase);
+    EXPECT_TRUE(std::is_sorted(read->frequencies.begin(), read->frequencies.end()));
+    EXPECT_DOUBLE_EQ(read->frequencies.front(), 100.0);
+    EXPECT_NEAR(read->levelDb.front(), c.firstLevel, 1e-9);
+    if (c.withPhase) {
+        EXPECT_NEAR(read->phaseDegrees.back(), c.lastPhase, 1e-9);
+    }
+}
+
+std::string commaDecimals(std::string text) {
+    for (char& c : text) {
+        c = c == '.' ? ',' : c;
+    }
+    return text;
+}
+
+const std::string Plain = tenPoints(spaced);
+
+INSTANTIATE_TEST_SUITE_P(
+    Forms, AcceptedFileTest,
+    ::testing::Values(
+        AcceptedCase{"Plain", Plain, 10, true, 80.0, -90.0},
+        AcceptedCase{"CommentsAndHeaders",
+                     "* made by hand\n# comment\n; comment\n// comment\nFreq(Hz) SPL Phase\n\n" +
+                         Plain,
+                     10, true, 80.0, -90.0},
+        AcceptedCase{"ByteOrderMarkAndCrLf",
+                     "\xEF\xBB\xBF" + tenPoints([](double f, double l, double p) {
+                         std::string line = spaced(f, l, p);
+                         line.back() = '\r';
+                         line.push_back('\n');
+                         return line;
+                     }),
+                     10, true, 80.0, -90.0},
+        AcceptedCase{"Tabs", tenPoints([](double f, double l, double p) {
+                         return std::to_string(f) + "\t" + std::to_string(l) + "\t" +
+                                std::to_string(p) + "\n";
+                     }),
+                     10, true, 80.0, -90.0},
+        AcceptedCase{"SemicolonsWithDecimalCommas",
+                     commaDecimals(tenPoints([](double f, double l, double p) {
+                         return std::to_string(f) + ";" + std::to_string(l) + ";" +
+                                std::to_string(p) + "\n";
+                     })),
+                     10, true, 80.0, -90.0},
+        AcceptedCase{"SpacesWithDecimalCommas", commaDecimals(Plain), 10, true, 80.0, -90.0},
+        AcceptedCase{"Commas", tenPoints([](double f, double l, double p) {
+                         return std::to_string(f) + "," + std::to_string(l) + ", " +
+                                std::to_string(p) + "\n";
+                     }),
+                     10, true, 80.0, -90.0},
+        AcceptedCase{"TwoColumnsHaveNoPhase", tenPoints([](double f, double l, double) {
+                         return std::to_string(f) + " " + std::to_string(l) + "\n";
+                     }),
+                     10, false, 80.0, 0.0},
+        AcceptedCase{"ColumnsAfterTheThirdIgnored", tenPoints([](double f, double l, double p) {
+                         return std::to_string(f) + " " + std::to_string(l) + " " +
+                                std::to_string(p) + " 1.5 x\n";
+                     }),
+                     10, true, 80.0, -90.0},
+        // The points backwards: sorted.
+        AcceptedCase{"Unsorted",
+                     [] {
+                         std::string lines;
+                         double f = 100.0 * std::pow(1.5, 9);
+                         for (int i = 9; i >= 0; --i, f /= 1.5) {
+                             lines += spaced(f, 80.0 + i, -10.0 * i);
+                         }
+                         return lines;
+                     }(),
+                     10, true, 80.0, -90.0},
+        // A phase wrapped to +-180 is unwrapped: -170, +170 is a step of -20 degrees.
+        AcceptedCase{"WrappedPhase", tenPoints([](double f, double l, double p) {
+                         return spaced(f, l, std::remainder(p * 4.0, 360.0));
+                     }),
+                     10, true, 80.0, -360.0}),
+    [](const auto& test) { return test.param.name; });
+
+struct RefusedCase {
+    std::string name;
+    std::string text;
+    std::optional<std::size_t> line;
+    std::string reason;
+};
+
+void PrintTo(const RefusedCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class RefusedFileTest : public ::testing::TestWithParam<RefusedCase> {};
+
+TEST_P(RefusedFileTest, NamesTheLineAndTheReason) {
+    const auto& c = GetParam();
+    const auto read = crossover::readResponse(c.text, "driver.frd");
+    ASSERT_FALSE(read.ok());
+    EXPECT_EQ(read.failure().line, c.line);
+    EXPECT_EQ(read.reason(), c.reason);
+    const std::string where = c.line ? ", line " + std::to_string(*c.line) : "";
+    EXPECT_EQ(crossover::refusalText("driver.frd", read.failure()),
+              "driver.frd" + where + ": " + c.reason);
+}
+
+// The plain file with its fourth data line (line 5 after a comment) replaced.
+std::string withFourthLine(const std::string& line) {
+    std::string text = "* driver\n" + Plain;
+    std::size_t start = 0;
+    for (int i = 0; i < 4; ++i) {
+        start = text.find('\n', start) + 1;
+    }
+    const std::size_t end = text.find('\n', start);
+    return text.replace(start, end - start, line);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Refusals, RefusedFileTest,
+    ::testing::Values(
+        RefusedCase{"Word", withFourthLine("300 abc 0"), 5, "\"abc\" is not a number"},
+        RefusedCase{"HeaderAfterData", withFourthLine("Freq SPL"), 5, "\"Freq\" is not a number"},
+        RefusedCase{"NaN", withFourthLine("300 NaN 0"), 5, "\"NaN\" is not a finite number"},
+        RefusedCase{"Infinity", withFourthLine("300 80 -inf"), 5,
+                    "\"-inf\" is not a finite number"},
+        RefusedCase{"NA", withFourthLine("NA 80 0"), 5, "\"NA\" is not a finite number"},
+        RefusedCase{"NaNBeforeTheData", "nan 80 0\n" + Plain, 1,
+                    "\"nan\" is not a finite number"},
+        RefusedCase{"ZeroFrequency", withFourthLine("0 80 0"), 5,
+                    "the frequency is not above zero"},
+        RefusedCase{"NegativeFrequency", withFourthLine("-300 80 0"), 5,
+                    "the frequency is not above zero"},
+        RefusedCase{"NoLevel", withFourthLine("300"), 5, "a frequency without a level"},
+        RefusedCase{"NotText", withFourthLine(std::string("300 80\0 0", 9)), 5,
+                    "not a text file"},
+        RefusedCase{"NinePoints", Plain.substr(0, Plain.rfind('\n', Plain.size() - 2) + 1),
+                    std::nullopt, "only 9 points; at least 10 are needed"},
+        RefusedCase{"LessThanAnOctave", [] {
+                  std::string text;
+                  for (int i = 0; i < 12; ++i) {
+                      text += spaced(1000.0 + 50.0 * i, 80.0, 0.0);
+                  }
+                  return text;
+              }(),
+                          std::nullopt, "the points span less than an octave"},
+        RefusedCase{"Empty", "", std::nullopt, "only 0 points; at least 10 are needed"}),
+    [](const auto& test) { return test.param.name; });
+
+// Points of the same frequency are one point: their levels averaged, and their phases on the
+// circle (175 and -179 make 178, not -2).
+TEST(ResponseFile, AveragesDuplicateFrequencies) {
+    const auto read = crossover::readResponse("120 79 175\n" + Plain + "120 80 -179\n", "d.frd");
+    ASSERT_TRUE(read.ok());
+    ASSERT_EQ(read->frequencies.size(), 11U);
+    EXPECT_EQ(read->frequencies[1], 120.0);
+    EXPECT_NEAR(read->levelDb[1], 79.5, 1e-9);
+    EXPECT_NEAR(std::remainder(read->phaseDegrees[1] - 178.0, 360.0), 0.0, 1e-9);
+}
+
+TEST(ResponseFile, LargerThanTenMegabytesIsRefusedUnread) {
+    const auto path = std::filesystem::temp_directory_path() / "pellix-large-driver.frd";
+    {
+        std::ofstream file(path, std::ios::binary);
+        const std::string line = "1000 80 0\n";
+        for (std::size_t written = 0; written <= crossover::LargestResponseFileBytes;
+             written += line.size()) {
+            file << line;
+        }
+    }
+    const auto read = crossover::loadResponse(path);
+    std::filesystem::remove(path);
+    ASSERT_FALSE(read.ok());
+    EXPECT_EQ(read.reason(), "larger than 10 MB");
+}
+
+TEST(ResponseFile, WrittenResponseReadsBackToTheSameCurve) {
+    const auto frequencies = logSpaced(10.0, 40e3, 200);
+    const auto model = pellix_test::Midrange.response(frequencies, true, "mid.frd");
+    const std::string text = crossover::responseFileText("Pellix test", model.frequencies,
+                                                         model.levelDb, model.phaseDegrees);
+    EXPECT_TRUE(text.starts_with("* Pellix test\n"));
+    const auto read = crossover::readResponse(text, "sum.frd");
+    ASSERT_TRUE(read.ok());
+    EXPECT_EQ(read->frequencies, model.frequencies);
+    EXPECT_EQ(read->levelDb, model.levelDb);
+    EXPECT_EQ(read->phaseDegrees, model.phaseDegrees);
+}
+
+// ---- The minimum phase ----
+
+struct MinimumPhaseCase {
+    std::string name;
+    pellix_test::DriverModel model;
+};
+
+void PrintTo(const MinimumPhaseCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class MinimumPhaseTest : public ::testing::TestWithParam<MinimumPhaseCase> {};
+
+// Measured from 10 Hz to 40 kHz, the slopes have settled: the minimum phase is the model's own
+// from twice the lowest to half the highest frequency.
+TEST_P(MinimumPhaseTest, MatchesTheAnalyticPhase) {
+    const auto& model = GetParam().model;
+    const auto frequencies = logSpaced(10.0, 40e3, 480);
+    const auto response = model.response(frequencies, false, "driver.frd");
+    const auto at = logSpaced(20.0, 20e3, 97);
+    const auto phases = crossover::minimumPhaseDegrees(frequencies, response.levelDb, at);
+    for (std::size_t i = 0; i < at.size(); ++i) {
+        EXPECT_NEAR(phases[i], model.phaseDegrees(at[i]), 1.0) << at[i] << " Hz";
+    }
+    // Read between its points like a measured phase.
+    const crossover::DriverCurve curve(response, true);
+    for (const double f : at) {
+        const auto point = curve.pointAt(f);
+        ASSERT_TRUE(point.has_value());
+        EXPECT_NEAR(std::arg(point->value / model.at(f)) * 180.0 / std::numbers::pi, 0.0, 1.0)
+            << f << " Hz";
+        EXPECT_NEAR(20.0 * std::log10(std::abs(point->value)), model.levelDb(f), 0.01);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Drivers, MinimumPhaseTest,
+    ::testing::Values(MinimumPhaseCase{"Midrange", pellix_test::Midrange},
+                      MinimumPhaseCase{"Woofer", pellix_test::Woofer},
+                      MinimumPhaseCase{"SharpHighPass",
+                                       {90.0, {{pellix_test::Section::HighPass2, 300.0, 2.0}}}}),
+    [](const auto& test) { return test.param.name; });
+
+// A level falling 20 dB a decade throughout (its tails continue it) is a first-order slope:
+// -90 degrees everywhere, edges included. A flat level has no phase.
+TEST(MinimumPhase, ConstantSlopesGiveTheirPhaseToTheEdges) {
+    const auto frequencies = logSpaced(100.0, 10e3, 11);
+    std::vector<double> falling;
+    for (const double f : frequencies) {
+        falling.push_back(-20.0 * std::log10(f / 100.0));
+    }
+    const std::vector<double> flat(frequencies.size(), 85.0);
+    for (const double phase : crossover::minimumPhaseDegrees(frequencies, falling, frequencies)) {
+        EXPECT_NEAR(phase, -90.0, 1e-9);
+    }
+    for (const double phase : crossover::minimumPhaseDegrees(frequencies, flat, frequencies)) {
+        EXPECT_NEAR(phase, 0.0, 1e-9);
+    }
+}
+
+TEST(DriverCurve, HasNoValueOutsideItsPoints) {
+    const auto frequencies = logSpaced(100.0, 10e3, 30);
+    const crossover::DriverCurve curve(pellix_test::Midrange.response(frequencies, true, "mid.frd"),
+                                       false);
+    EXPECT_FALSE(curve.pointAt(99.0).has_value());
+    EXPECT_FALSE(curve.pointAt(10.1e3).has_value());
+    EXPECT_TRUE(curve.pointAt(100.0).has_value());
+    EXPECT_TRUE(curve.pointAt(10e3).has_value());
+}
+
+// ---- The acoustic sum ----
+
+using pellix_test::DriverModel;
+
+struct Trims {
+    crossover::WayAlignment high, mid, low;
+};
+
+// The realistic design with fine parts and the three model drivers measured on the grid with
+// their phase, trimmed.
+crossover::FilterParts acousticParts(const Trims& trims,
+                                     const std::array<const DriverModel*, 3>& models = {
+                                         &pellix_test::Tweeter, &pellix_test::Midrange,
+                                         &pellix_test::Woofer}) {
+    auto parts = crossover::filterParts(
+        pellix_test::filterDesign(pellix_test::RealisticTexts).sections, crossover::PartSet::Fine);
+    parts.outputs.acoustic = true;
+    parts.outputs.alignment = {trims.high, trims.mid, trims.low};
+    const auto grid = crossover::responseGrid();
+    const std::vector<double> frequencies(grid.begin(), grid.end());
+    for (std::size_t w = 0; w < models.size(); ++w) {
+        if (models[w] != nullptr) {
+            parts.outputs.drivers[w] = std::make_shared<const crossover::DriverCurve>(
+                models[w]->response(frequencies, true, "driver.frd"), false);
+        }
+    }
+    return parts;
+}
+
+// The sum worked here: each way's electrical output (with no trims) times its model driver, its
+// gain, its polarity and e^(-j omega (delay + offset / c)).
+TEST(AcousticSum, MatchesAComputationOfItsOwnWithDelayOffsetAndInversion) {
+    const Trims trims{
+        {-4.0, 30.0, -20.0, true}, {-1.0, 0.0, 15.0, false}, {2.5, 120.0, 0.0, false}};
+    const auto parts = acousticParts(trims);
+    auto electrical = parts;
+    electrical.outputs = {};
+    const auto curves = crossover::responseCurves(parts);
+    const std::array models{&pellix_test::Tweeter, &pellix_test::Midrange, &pellix_test::Woofer};
+    const std::array alignments{trims.high, trims.mid, trims.low};
+    const auto grid = crossover::responseGrid();
+    ASSERT_TRUE(curves.way(Way::Sum).has_value());
+    for (std::size_t i = 0; i < grid.size(); i += 7) {
+        const double f = grid[i];
+        const auto response = crossover::filterResponse(electrical, f);
+        std::complex<double> sum;
+        for (std::size_t w = 0; w < 3; ++w) {
+            const auto& a = alignments[w];
+            const double delay = a.delayMicroseconds * 1e-6 + a.offsetMillimetres * 1e-3 / 343.0;
+            const std::complex<double> way =
+                *response.ways[w] * models[w]->at(f) * std::pow(10.0, a.levelDb / 20.0) *
+                (a.inverted ? -1.0 : 1.0) * std::polar(1.0, -2.0 * std::numbers::pi * f * delay);
+            sum += way;
+            EXPECT_NEAR(curves.ways[w]->levelDb[i], 20.0 * std::log10(std::abs(way)), 1e-6);
+        }
+        EXPECT_NEAR(curves.way(Way::Sum)->levelDb[i], 20.0 * std::log10(std::abs(sum)), 1e-6)
+            << f << " Hz";
+        const double phase = std::arg(sum) * 180.0 / std::numbers::pi;
+        EXPECT_NEAR(std::remainder(curves.way(Way::Sum)->phaseDegrees[i] - phase, 360.0), 0.0, 1e-4)
+            << f << " Hz";
+    }
+}
+
+TEST(AcousticSum, NeedsADriverForEveryWayOrNone) {
+    const auto some = acousticParts({}, {&pellix_test::Tweeter, nullptr, &pellix_test::Woofer});
+    const auto curves = crossover::responseCurves(some);
+    EXPECT_FALSE(curves.way(Way::Sum).has_value());
+    EXPECT_TRUE(curves.way(Way::Mid).has_value());
+    EXPECT_FALSE(crossover::toleranceBand(some, crossover::PartsChoice::Fine).has_value());
+    const auto none = acousticParts({}, {nullptr, nullptr, nullptr});
+    EXPECT_TRUE(crossover::responseCurves(none).way(Way::Sum).has_value());
+}
+
+// A driver measured from 100 Hz to 10 kHz: no curve outside, and the region stops at its range.
+TEST(AcousticSum, IsAbsentWhereADriverWasNotMeasured) {
+    auto parts = acousticParts({});
+    parts.outputs.drivers[0] = std::make_shared<const crossover::DriverCurve>(
+        pellix_test::Tweeter.response(logSpaced(100.0, 4000.0, 100), true, "t.frd"), false);
+    const auto curves = crossover::responseCurves(parts);
+    const auto grid = crossover::responseGrid();
+    for (std::size_t i = 0; i < grid.size(); ++i) {
+        const bool measured = grid[i] >= 100.0 && grid[i] <= 4000.0;
+        EXPECT_EQ(std::isfinite(curves.way(Way::High)->levelDb[i]), measured) << grid[i];
+        EXPECT_EQ(std::isfinite(curves.way(Way::Sum)->levelDb[i]), measured) << grid[i];
+        EXPECT_TRUE(std::isfinite(curves.way(Way::Low)->levelDb[i])) << grid[i];
+    }
+    const auto region = crossover::crossoverRegion(parts);
+    ASSERT_TRUE(region.has_value());
+    EXPECT_DOUBLE_EQ(region->lowest, 150.0);
+    EXPECT_NEAR(region->highest, 4000.0, 1e-9);
+}
+
+// The issue's figures for the realistic design with fine parts, from a circuit simulation: each
+// deviation to 0.05 dB and its frequency to a grid step.
+struct IssueCase {
+    std::string name;
+    Trims trims;
+    double largestDb;
+    double largestFrequency; // NaN: not given
+    double smallestDb;
+    double smallestFrequency;
+    double meanDb; // NaN: not given
+};
+
+void PrintTo(const IssueCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class IssueFiguresTest : public ::testing::TestWithParam<IssueCase> {};
+
+TEST_P(IssueFiguresTest, Agree) {
+    const auto& c = GetParam();
+    const auto parts = acousticParts(c.trims);
+    const auto region = crossover::crossoverRegion(parts);
+    ASSERT_TRUE(region.has_value());
+    EXPECT_DOUBLE_EQ(region->lowest, 150.0);
+    EXPECT_DOUBLE_EQ(region->highest, 6000.0);
+    const auto curves = crossover::responseCurves(parts);
+    const auto figures = crossover::regionFigures(parts, *curves.way(Way::Sum), *region);
+    ASSERT_TRUE(figures.has_value());
+    const auto& d = figures->deviations;
+    std::printf("%s: %+.2f dB at %.0f Hz, %+.2f dB at %.0f Hz about %.2f dB\n", c.name.c_str(),
+                d.largestDb, d.largestFrequency, d.smallestDb, d.smallestFrequency,
+                figures->meanDb);
+    constexpr double GridStep = 1.01;
+    if (!std::isnan(c.largestDb)) {
+        EXPECT_NEAR(d.largestDb, c.largestDb, 0.05);
+    }
+    EXPECT_NEAR(d.smallestDb, c.smallestDb, 0.05);
+    if (!std::isnan(c.smallestFrequency)) {
+        EXPECT_NEAR(std::log(d.smallestFrequency / c.smallestFrequency), 0.0, std::log(GridStep));
+    }
+    if (!std::isnan(c.largestFrequency)) {
+        EXPECT_NEAR(std::log(d.largestFrequency / c.largestFrequency), 0.0, std::log(GridStep));
+    }
+    if (!std::isnan(c.meanDb)) {
+        EXPECT_NEAR(figures->meanDb, c.meanDb, 0.05);
+    }
+}
+
+constexpr double NotGiven = std::numeric_limits<double>::quiet_NaN();
+const crossover::WayAlignment TweeterDown{-4.0, 0.0, 0.0, false};
+const crossover::WayAlignment MidDown{-1.0, 0.0, 0.0, false};
+
+INSTANTIATE_TEST_SUITE_P(
+    Issue, IssueFiguresTest,
+    ::testing::Values(IssueCase{"NoTrims", {}, 2.33, NotGiven, -1.71, NotGiven, 88.0},
+                      IssueCase{
+                          "Trimmed", {TweeterDown, MidDown, {}}, 0.34, 644.0, -0.39, 211.0, 86.6},
+                      IssueCase{"TweeterAhead",
+                                {{-4.0, 0.0, -20.0, false}, MidDown, {}},
+                                NotGiven,
+                                NotGiven,
+                                -3.00,
+                                3430.0,
+                                NotGiven},
+                      IssueCase{"TweeterAheadDelayed",
+                                {{-4.0, 58.0, -20.0, false}, MidDown, {}},
+                                0.34,
+                                NotGiven,
+                                -0.39,
+                                NotGiven,
+                                NotGiven},
+                      IssueCase{"TweeterInverted",
+                                {{-4.0, 0.0, 0.0, true}, MidDown, {}},
+                                NotGiven,
+                                NotGiven,
+                                -9.7,
+                                2900.0,
+                                NotGiven}),
+    [](const auto& test) { return test.param.name; });
+
+} // namespace

@@ -1,0 +1,244 @@
+#include "ui/build_window/drivers_tab.h"
+
+#include "calc/drivers/frd_reader.h"
+#include "ui/look/contrast.h"
+#include "ui/model/design_model.h"
+#include "ui/notes/figure_text.h"
+#include "ui/platform/byte_view.h"
+
+#include <QCheckBox>
+#include <QDoubleSpinBox>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QFile>
+#include <QFileDialog>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMimeData>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QVBoxLayout>
+#include <filesystem>
+#include <utility>
+
+namespace pellix {
+namespace {
+
+using crossover::Way;
+
+constexpr double LevelStep = 0.1;
+constexpr int LevelDecimals = 1;
+constexpr double MillimetresPerMicrosecond = crossover::SpeedOfSound / 1000.0;
+constexpr int DistanceDecimals = 1;
+// A refusal's colours on light and dark backgrounds: the one that reads better is used.
+const QColor DarkRed{0xb0, 0x00, 0x00};
+const QColor LightRed{0xff, 0x8a, 0x80};
+
+QString loadTitle(Way way) {
+    return QStringLiteral("Load %1 driver response").arg(fromView(crossover::wayName(way)));
+}
+
+QString askDriverPath(QWidget* parent, const QString& title) {
+    QFileDialog dialog(parent, title);
+    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    dialog.setFileMode(QFileDialog::ExistingFile);
+    dialog.setNameFilters({QStringLiteral("Frequency response (*.frd *.txt *.csv)"),
+                           QStringLiteral("All files (*)")});
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) {
+        return {};
+    }
+    return dialog.selectedFiles().front();
+}
+
+QColor refusalColour(const QColor& background) {
+    return contrastRatio(DarkRed, background) >= contrastRatio(LightRed, background) ? DarkRed
+                                                                                     : LightRed;
+}
+
+} // namespace
+
+QString driverStatusText(const crossover::WayDriver& driver) {
+    if (!driver.response) {
+        return QStringLiteral("none (flat)");
+    }
+    const auto& r = *driver.response;
+    const QLocale locale = figuresLocale();
+    return QStringLiteral("%1: %2 points, %3 to %4, %5")
+        .arg(QString::fromStdString(r.name), locale.toString(r.frequencies.size()),
+             frequencyText(r.frequencies.front(), locale),
+             frequencyText(r.frequencies.back(), locale),
+             driver.minimumPhase ? QStringLiteral("minimum phase") : QStringLiteral("with phase"));
+}
+
+DriverRow::DriverRow(DesignModel& designModel, Way rowWay, QWidget* parent)
+    : QWidget(parent), model(designModel), way(rowWay), askPath(&askDriverPath),
+      loadButton(new QPushButton(QStringLiteral("Load\u2026"), this)),
+      statusLabel(new QLabel(this)), clearButton(new QPushButton(QStringLiteral("Clear"), this)),
+      level(new QDoubleSpinBox(this)), delay(new QSpinBox(this)), delayDistance(new QLabel(this)),
+      offset(new QSpinBox(this)), invert(new QCheckBox(QStringLiteral("Invert"), this)),
+      minimumPhase(new QCheckBox(QStringLiteral("Minimum phase"), this)) {
+    const QString name = fromView(crossover::wayName(way));
+    setObjectName(name + QStringLiteral("Driver"));
+    setAcceptDrops(true);
+    loadButton->setAccessibleName(loadTitle(way));
+    statusLabel->setAccessibleName(QStringLiteral("%1 driver response").arg(name));
+    statusLabel->setTextFormat(Qt::PlainText);
+    statusLabel->setWordWrap(true);
+    statusLabel->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+    clearButton->setAccessibleName(QStringLiteral("Clear %1 driver response").arg(name));
+    level->setAccessibleName(QStringLiteral("%1 level (dB)").arg(name));
+    level->setRange(crossover::LowestLevelDb, crossover::HighestLevelDb);
+    level->setSingleStep(LevelStep);
+    level->setDecimals(LevelDecimals);
+    level->setSuffix(QStringLiteral(" dB"));
+    delay->setAccessibleName(QStringLiteral("%1 delay (\u00b5s)").arg(name));
+    delay->setRange(0, static_cast<int>(crossover::HighestDelayMicroseconds));
+    delay->setSuffix(QStringLiteral(" \u00b5s"));
+    offset->setAccessibleName(QStringLiteral("%1 driver offset (mm)").arg(name));
+    const auto largestOffset = static_cast<int>(crossover::LargestOffsetMillimetres);
+    offset->setRange(-largestOffset, largestOffset);
+    offset->setSuffix(QStringLiteral(" mm"));
+    invert->setAccessibleName(QStringLiteral("Invert %1").arg(name));
+    minimumPhase->setAccessibleName(QStringLiteral("%1 minimum phase").arg(name));
+
+    auto* title = new QLabel(name, this);
+    QFont bold = title->font();
+    bold.setBold(true);
+    title->setFont(bold);
+    auto* file = new QHBoxLayout;
+    file->addWidget(title);
+    file->addWidget(loadButton);
+    file->addWidget(clearButton);
+    file->addWidget(statusLabel, 1);
+    auto* trims = new QHBoxLayout;
+    const auto labelled = [this, trims](const QString& caption, QWidget* control) {
+        auto* label = new QLabel(caption, this);
+        label->setBuddy(control);
+        trims->addWidget(label);
+        trims->addWidget(control);
+    };
+    labelled(QStringLiteral("Level"), level);
+    labelled(QStringLiteral("Delay"), delay);
+    trims->addWidget(delayDistance);
+    labelled(QStringLiteral("Offset"), offset);
+    trims->addWidget(invert);
+    trims->addWidget(minimumPhase);
+    trims->addStretch(1);
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(file);
+    layout->addLayout(trims);
+
+    connect(loadButton, &QPushButton::clicked, this, &DriverRow::askAndLoad);
+    connect(clearButton, &QPushButton::clicked, this, [this] {
+        refusal = false;
+        model.setDriverResponse(way, std::nullopt);
+    });
+    connect(level, &QDoubleSpinBox::valueChanged, this, &DriverRow::storeAlignment);
+    connect(delay, &QSpinBox::valueChanged, this, &DriverRow::storeAlignment);
+    connect(offset, &QSpinBox::valueChanged, this, &DriverRow::storeAlignment);
+    connect(invert, &QCheckBox::toggled, this, &DriverRow::storeAlignment);
+    connect(minimumPhase, &QCheckBox::toggled, this,
+            [this](bool checked) { model.setMinimumPhase(way, checked); });
+    connect(&model, &DesignModel::waysChanged, this, &DriverRow::refresh);
+    refresh();
+}
+
+void DriverRow::setAskPath(AskPath ask) {
+    askPath = std::move(ask);
+}
+
+void DriverRow::askAndLoad() {
+    const QString path = askPath(this, loadTitle(way));
+    if (!path.isEmpty()) {
+        load(path);
+    }
+}
+
+void DriverRow::load(const QString& path) {
+    auto read =
+        crossover::loadResponse(std::filesystem::path(QFile::encodeName(path).toStdString()));
+    if (!read) {
+        refusal = true;
+        const std::string name =
+            std::filesystem::path(QFile::encodeName(path).toStdString()).filename().string();
+        statusLabel->setText(QString::fromStdString(crossover::refusalText(name, read.failure())));
+        QPalette palette = statusLabel->palette();
+        palette.setColor(QPalette::WindowText, refusalColour(palette.color(QPalette::Window)));
+        statusLabel->setPalette(palette);
+        return;
+    }
+    refusal = false;
+    model.setDriverResponse(way, read.value());
+}
+
+void DriverRow::storeAlignment() {
+    model.setAlignment(way, {level->value(), static_cast<double>(delay->value()),
+                             static_cast<double>(offset->value()), invert->isChecked()});
+}
+
+void DriverRow::refresh() {
+    const crossover::WayAlignment& alignment = model.alignment(way);
+    const crossover::WayDriver& driver = model.driver(way);
+    for (QWidget* control :
+         std::initializer_list<QWidget*>{level, delay, offset, invert, minimumPhase}) {
+        control->blockSignals(true);
+    }
+    level->setValue(alignment.levelDb);
+    delay->setValue(static_cast<int>(alignment.delayMicroseconds));
+    offset->setValue(static_cast<int>(alignment.offsetMillimetres));
+    invert->setChecked(alignment.inverted);
+    minimumPhase->setChecked(driver.minimumPhase);
+    minimumPhase->setEnabled(!driver.response || driver.response->hasPhase());
+    for (QWidget* control :
+         std::initializer_list<QWidget*>{level, delay, offset, invert, minimumPhase}) {
+        control->blockSignals(false);
+    }
+    delayDistance->setText(QStringLiteral("= %1 mm").arg(figuresLocale().toString(
+        alignment.delayMicroseconds * MillimetresPerMicrosecond, 'f', DistanceDecimals)));
+    clearButton->setEnabled(driver.response.has_value());
+    if (!refusal) {
+        statusLabel->setPalette(QPalette());
+        statusLabel->setText(driverStatusText(driver));
+    }
+}
+
+QString DriverRow::status() const {
+    return statusLabel->text();
+}
+
+void DriverRow::dragEnterEvent(QDragEnterEvent* event) {
+    if (event->mimeData()->hasUrls() && event->mimeData()->urls().front().isLocalFile()) {
+        event->acceptProposedAction();
+    }
+}
+
+void DriverRow::dropEvent(QDropEvent* event) {
+    const auto urls = event->mimeData()->urls();
+    if (!urls.isEmpty() && urls.front().isLocalFile()) {
+        event->acceptProposedAction();
+        load(urls.front().toLocalFile());
+    }
+}
+
+DriversTab::DriversTab(DesignModel& model, QWidget* parent) : QWidget(parent) {
+    auto* layout = new QVBoxLayout(this);
+    for (const crossover::WayRow& row : crossover::WayTable) {
+        rows[crossover::indexOf(row.way)] = new DriverRow(model, row.way, this);
+        layout->addWidget(rows[crossover::indexOf(row.way)]);
+    }
+    auto* note = new QLabel(
+        QStringLiteral("Offset: how much farther from the listener the driver's acoustic centre "
+                       "is than the others'. Delay and offset add at %1 m/s.")
+            .arg(figuresLocale().toString(crossover::SpeedOfSound)),
+        this);
+    note->setWordWrap(true);
+    layout->addWidget(note);
+    layout->addStretch(1);
+}
+
+DriverRow& DriversTab::row(Way way) const {
+    return *rows[crossover::indexOf(way)];
+}
+
+} // namespace pellix

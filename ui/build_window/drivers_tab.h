@@ -1,0 +1,79 @@
+// The Build window's Drivers tab: for each way, its driver's measured response (loaded from a
+// file, dropped on its row, or cleared) and its trims: level, delay, driver offset, polarity and
+// whether the driver's phase is the minimum phase of its level. It sets them in the design model.
+#pragma once
+
+#include "calc/drivers/driver_response.h"
+#include "calc/ways.h"
+
+#include <QString>
+#include <QWidget>
+#include <functional>
+
+class QCheckBox;
+class QDoubleSpinBox;
+class QLabel;
+class QPushButton;
+class QSpinBox;
+
+namespace pellix {
+
+class DesignModel;
+
+// What a loaded response says of itself: "tweeter.frd: 480 points, 10.0 Hz to 40.0 kHz, with
+// phase", "... minimum phase", or "none (flat)" without one.
+[[nodiscard]] QString driverStatusText(const crossover::WayDriver& driver);
+
+// A way's row: its controls, named for that way.
+class DriverRow : public QWidget {
+    Q_OBJECT
+
+  public:
+    DriverRow(DesignModel& model, crossover::Way way, QWidget* parent = nullptr);
+
+    // Reads a file for the way; a refusal is shown in the row and the previous driver stays.
+    void load(const QString& path);
+    // Brings the controls up to the model.
+    void refresh();
+    [[nodiscard]] QString status() const;
+
+    // How a path to load is asked for: a file dialog, or what a test puts in its place.
+    using AskPath = std::function<QString(QWidget* parent, const QString& title)>;
+    void setAskPath(AskPath ask);
+
+  protected:
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
+
+  private:
+    void askAndLoad();
+    void storeAlignment();
+
+    DesignModel& model;
+    crossover::Way way;
+    AskPath askPath;
+    QPushButton* loadButton;
+    QLabel* statusLabel;
+    QPushButton* clearButton;
+    QDoubleSpinBox* level;
+    QSpinBox* delay;
+    QLabel* delayDistance;
+    QSpinBox* offset;
+    QCheckBox* invert;
+    QCheckBox* minimumPhase;
+    bool refusal = false;
+};
+
+class DriversTab : public QWidget {
+    Q_OBJECT
+
+  public:
+    explicit DriversTab(DesignModel& model, QWidget* parent = nullptr);
+
+    [[nodiscard]] DriverRow& row(crossover::Way way) const;
+
+  private:
+    crossover::PerOutputWay<DriverRow*> rows{};
+};
+
+} // namespace pellix
