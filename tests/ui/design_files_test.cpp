@@ -103,6 +103,15 @@ class DesignFilesTest : public QObject {
         auto& model = const_cast<pellix::DesignModel&>(window->designModel());
         model.setPartsChoice(crossover::PartsChoice::Coarse);
         model.setChannels(3);
+        const crossover::WayAlignment aligned{-4.0, 58.0, 20.0, true};
+        model.setAlignment(crossover::Way::High, aligned);
+        crossover::WayDriver tweeter{crossover::DriverResponse{"tweeter.frd", {}, {}, {}}, false};
+        for (double hertz = 500.0; hertz < 40e3; hertz *= 1.5) {
+            tweeter.response->frequencies.push_back(hertz);
+            tweeter.response->levelDb.push_back(90.0);
+            tweeter.response->phaseDegrees.push_back(-hertz / 1000.0);
+        }
+        model.setDriver(crossover::Way::High, tweeter);
         const QStringList captions = everyCaption(*window);
         scripted.saveName = path(QStringLiteral("speaker"));
         files().setDialogs(scripted.dialogs());
@@ -117,6 +126,9 @@ class DesignFilesTest : public QObject {
                  QStringLiteral("6.8"));
         QCOMPARE(fresh->designModel().partsChoice(), crossover::PartsChoice::Coarse);
         QCOMPARE(fresh->designModel().channels(), 3);
+        QVERIFY(fresh->designModel().alignment(crossover::Way::High) == aligned);
+        QVERIFY(fresh->designModel().driver(crossover::Way::High) == tweeter);
+        QVERIFY(!fresh->designModel().driver(crossover::Way::Mid).response);
         QVERIFY(!fresh->isWindowModified());
         QCOMPARE(fresh->designFiles().recentDesigns().front(),
                  QFileInfo(path(QStringLiteral("speaker.pellix"))).absoluteFilePath());

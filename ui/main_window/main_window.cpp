@@ -82,6 +82,10 @@ void MainWindow::applyDesign(const crossover::DesignDocument& document) {
     replayBoxes(form, *model, document.sections);
     model->setPartsChoice(document.parts);
     model->setChannels(document.channels);
+    for (const auto& row : crossover::WayTable) {
+        model->setAlignment(row.way, document.alignment[crossover::indexOf(row.way)]);
+        model->setDriver(row.way, document.drivers[crossover::indexOf(row.way)]);
+    }
 }
 
 namespace {

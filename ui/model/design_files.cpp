@@ -92,6 +92,7 @@ DesignFiles::DesignFiles(DesignModel& designModel, QWidget& mainWindow, Apply ap
     };
     connect(&model, &DesignModel::sectionChanged, this, edited);
     connect(&model, &DesignModel::orderChanged, this, edited);
+    connect(&model, &DesignModel::waysChanged, this, edited);
 }
 
 crossover::DesignDocument DesignFiles::document() const {
@@ -99,6 +100,10 @@ crossover::DesignDocument DesignFiles::document() const {
     document.sections = crossover::boxesOf(model.design());
     document.parts = model.partsChoice();
     document.channels = model.channels();
+    for (const auto& row : crossover::WayTable) {
+        document.alignment[crossover::indexOf(row.way)] = model.alignment(row.way);
+        document.drivers[crossover::indexOf(row.way)] = model.driver(row.way);
+    }
     return document;
 }
 

@@ -96,6 +96,21 @@ void DesignModel::setMinimumPhase(crossover::Way way, bool minimumPhase) {
     emit waysChanged();
 }
 
+void DesignModel::setDriver(crossover::Way way, crossover::WayDriver newDriver) {
+    const std::size_t w = crossover::indexOf(way);
+    const auto& response = newDriver.response;
+    newDriver.minimumPhase = newDriver.minimumPhase || (response && !response->hasPhase());
+    if (newDriver == drivers[w]) {
+        return;
+    }
+    drivers[w] = std::move(newDriver);
+    const auto& held = drivers[w].response;
+    curves[w] = held
+                    ? std::make_shared<const crossover::DriverCurve>(*held, drivers[w].minimumPhase)
+                    : nullptr;
+    emit waysChanged();
+}
+
 bool DesignModel::anyDriver() const {
     return std::any_of(drivers.begin(), drivers.end(),
                        [](const crossover::WayDriver& d) { return d.response.has_value(); });

@@ -50,6 +50,8 @@ class DesignModel : public QObject {
     // takes its minimum phase.
     void setDriverResponse(crossover::Way way, std::optional<crossover::DriverResponse> response);
     void setMinimumPhase(crossover::Way way, bool minimumPhase);
+    // The response and the choice of phase at once, as an opened design brings them.
+    void setDriver(crossover::Way way, crossover::WayDriver newDriver);
     // Whether any way has a driver's response.
     [[nodiscard]] bool anyDriver() const;
     // The ways' outputs as the response reads them, electrical or acoustic.
