@@ -283,28 +283,23 @@ class BuildWindowTest : public QObject {
     void keysOnThePlotAndTheTable() {
         typeRealisticDesign();
         auto* build = openBuild();
-        auto* plot = build->response().plot();
-        for (const auto& [key, modifiers] :
-             {std::pair{Qt::Key_Menu, Qt::KeyboardModifiers()},
-              std::pair{Qt::Key_F10, Qt::KeyboardModifiers(Qt::ShiftModifier)}}) {
-            build->plotMenu().hide();
-            plot->setFocus();
-            QTest::keyClick(plot, key, modifiers);
-            QTRY_VERIFY(build->plotMenu().isVisible());
-        }
-        build->plotMenu().hide();
+        // Both keys open the menu of the focused control.
+        const auto opensOnEitherKey = [](QWidget* control, QMenu& menu) {
+            for (const auto& [key, modifiers] :
+                 {std::pair{Qt::Key_Menu, Qt::KeyboardModifiers()},
+                  std::pair{Qt::Key_F10, Qt::KeyboardModifiers(Qt::ShiftModifier)}}) {
+                menu.hide();
+                control->setFocus();
+                QTest::keyClick(control, key, modifiers);
+                QTRY_VERIFY(menu.isVisible());
+            }
+            menu.hide();
+        };
+        opensOnEitherKey(build->response().plot(), build->plotMenu());
 
         build->tabs().setCurrentIndex(1);
         auto* view = build->parts().view();
-        for (const auto& [key, modifiers] :
-             {std::pair{Qt::Key_Menu, Qt::KeyboardModifiers()},
-              std::pair{Qt::Key_F10, Qt::KeyboardModifiers(Qt::ShiftModifier)}}) {
-            build->partsMenu().hide();
-            view->setFocus();
-            QTest::keyClick(view, key, modifiers);
-            QTRY_VERIFY(build->partsMenu().isVisible());
-        }
-        build->partsMenu().hide();
+        opensOnEitherKey(view, build->partsMenu());
         // The menu copies what the window's keys copy.
         view->selectionModel()->select(view->model()->index(0, 0),
                                        QItemSelectionModel::ClearAndSelect |
