@@ -122,8 +122,9 @@ const Json* member(const Json& object, std::string_view key) {
     if (!object.is_object()) {
         return nullptr;
     }
-    const auto found = object.find(key);
-    return found == object.end() || found->is_null() ? nullptr : &*found;
+    const auto& fields = object.get_ref<const Json::object_t&>();
+    const auto found = fields.find(key);
+    return found == fields.end() || found->second.is_null() ? nullptr : &found->second;
 }
 
 // A bound as the messages write it: "-30", "2000", "0.5".
