@@ -104,17 +104,14 @@ bool WayOutputs::summable() const {
            std::none_of(drivers.begin(), drivers.end(), loaded);
 }
 
-double WayOutputs::delaySeconds(Way way) const {
-    constexpr double PerMicro = 1e-6;
+double WayOutputs::offsetSeconds(Way way) const {
     constexpr double PerMilli = 1e-3;
-    const WayAlignment& a = alignmentOf(way);
-    const double offset = acoustic ? a.offsetMillimetres * PerMilli / SpeedOfSound : 0.0;
-    return a.delayMicroseconds * PerMicro + offset;
+    return acoustic ? alignmentOf(way).offsetMillimetres * PerMilli / SpeedOfSound : 0.0;
 }
 
 bool WayOutputs::plain(Way way) const {
     const WayAlignment& a = alignmentOf(way);
-    return a.levelDb == 0.0 && !a.inverted && delaySeconds(way) == 0.0 && driverOf(way) == nullptr;
+    return !a.inverted && offsetSeconds(way) == 0.0 && driverOf(way) == nullptr;
 }
 
 } // namespace crossover

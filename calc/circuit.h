@@ -87,6 +87,8 @@ struct WayOutputs {
     PerOutputWay<WayAlignment> alignment{};
     bool acoustic = false;
     PerOutputWay<std::shared_ptr<const DriverCurve>> drivers{}; // read only when acoustic
+    // The parts the level and delay stages are built from; nothing: exact values.
+    std::optional<PartsChoice> stageParts;
 
     [[nodiscard]] const WayAlignment& alignmentOf(Way way) const { return alignment[indexOf(way)]; }
     [[nodiscard]] const DriverCurve* driverOf(Way way) const {
@@ -95,10 +97,10 @@ struct WayOutputs {
     // Whether the ways can be summed: in the acoustic response every way has a driver or none
     // has.
     [[nodiscard]] bool summable() const;
-    // The way's delay in seconds: its delay, and in the acoustic response its offset at the speed
-    // of sound.
-    [[nodiscard]] double delaySeconds(Way way) const;
-    // Whether the way's output is exactly what leaves its sections.
+    // The way's driver's offset as a delay in seconds, in the acoustic response; zero otherwise.
+    [[nodiscard]] double offsetSeconds(Way way) const;
+    // Whether the way's output is exactly what leaves its sections when it has no output stages:
+    // not inverted, no offset and no driver.
     [[nodiscard]] bool plain(Way way) const;
 };
 

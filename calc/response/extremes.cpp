@@ -79,7 +79,8 @@ std::optional<LevelExtremes> pairExtremes(const FilterParts& parts, SectionId se
         for (const WayRow& row : WayTable) {
             if (std::any_of(row.sections().begin(), row.sections().end(), inPair)) {
                 const auto stage =
-                    network::outputStage(filter.outputs, row.way, frequency)
+                    network::outputStage(filter.outputs, filter.stages[indexOf(row.way)], row.way,
+                                         frequency)
                         .as<std::complex<double>>([](const sdomain::Point& p) { return p.value; });
                 const auto way = network::throughWay(
                     row, buffer,

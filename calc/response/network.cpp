@@ -68,9 +68,39 @@ FilterCells filterCells(const FilterParts& parts) {
     return cells;
 }
 
+Rational allPassRational(double rc, double pairRatio) {
+    return {{1.0, -pairRatio * rc, 0.0}, {1.0, rc, 0.0, 0.0}};
+}
+
+StageCircuit stageCircuit(const WayStages& stages) {
+    StageCircuit circuit;
+    if (stages.level) {
+        circuit.gain = stages.level->gain();
+    }
+    if (stages.delay) {
+        circuit.allPassCount = stages.delay->count;
+        for (std::size_t k = 0; k < circuit.allPassCount; ++k) {
+            circuit.allPass[k] = allPassRational(stages.delay->timeConstant(), 1.0);
+        }
+    }
+    return circuit;
+}
+
+Point stagePoint(const StageCircuit& stages, const Powers& omega) {
+    Point point{stages.gain, 0.0};
+    for (std::size_t k = 0; k < stages.allPassCount; ++k) {
+        point = point * pointAt(stages.allPass[k], omega);
+    }
+    return point;
+}
+
 CompiledFilter compile(const FilterParts& parts) {
     const FilterCells cells = filterCells(parts);
     CompiledFilter filter{bufferRational(parts.buffer), {}, parts.outputs};
+    const PerOutputWay<WayStages> stages = outputStages(parts, parts.outputs.stageParts);
+    for (std::size_t w = 0; w < OutputWayCount; ++w) {
+        filter.stages[w] = stageCircuit(stages[w]);
+    }
     for (std::size_t i = 0; i < SectionCount; ++i) {
         if (cells[i]) {
             filter.sections[i] = {cellRational((*cells[i])[0]), cellRational((*cells[i])[1])};
@@ -87,15 +117,16 @@ std::optional<Point> sectionPoint(const CompiledFilter& filter, SectionId id, co
     return pointAt((*cells)[0], omega) * pointAt((*cells)[1], omega);
 }
 
-OutputStage<Point> outputStage(const WayOutputs& outputs, Way way, double frequency) {
-    if (outputs.plain(way)) {
+OutputStage<Point> outputStage(const WayOutputs& outputs, const StageCircuit& stages, Way way,
+                               double frequency) {
+    if (outputs.plain(way) && !stages.any()) {
         return {};
     }
-    const WayAlignment& alignment = outputs.alignmentOf(way);
-    const double gain = std::pow(10.0, alignment.levelDb / (2.0 * sdomain::DecibelsPerBel)) *
-                        (alignment.inverted ? -1.0 : 1.0);
-    Point factor{gain, 0.0};
-    if (const double delay = outputs.delaySeconds(way); delay != 0.0) {
+    Point factor{outputs.alignmentOf(way).inverted ? -1.0 : 1.0, 0.0};
+    if (stages.any()) {
+        factor = factor * stagePoint(stages, sdomain::powersAt(frequency));
+    }
+    if (const double delay = outputs.offsetSeconds(way); delay != 0.0) {
         // e^(-s delay) and its slope -delay e^(-s delay).
         const std::complex<double> turn = std::polar(1.0, -sdomain::powersAt(frequency)[1] * delay);
         factor = factor * Point{turn, -delay * turn};
@@ -139,7 +170,7 @@ WayPoints wayPoints(const CompiledFilter& filter, double frequency) {
         if (shown[w]) {
             points[w] = throughWay(
                 row, buffer, [&](SectionId id) { return *sections[indexOf(id)]; },
-                outputStage(filter.outputs, row.way, frequency));
+                outputStage(filter.outputs, filter.stages[w], row.way, frequency));
         }
         if (points[w]) {
             outputs[w] = *points[w];

@@ -5,6 +5,7 @@
 
 #include "calc/cell_formulas.h"
 #include "calc/circuit.h"
+#include "calc/output_stages.h"
 #include "calc/response/s_domain.h"
 #include "calc/ways.h"
 
@@ -65,18 +66,42 @@ using SectionCells = std::array<CellParts, CellsPerSection>;
 using FilterCells = std::array<std::optional<SectionCells>, SectionCount>;
 [[nodiscard]] FilterCells filterCells(const FilterParts& parts);
 
-// The whole filter, every cell of every section with parts, as rational functions.
+// An all-pass stage with R and C of time constant rc and its pair Rp (input to the inverting
+// input) and Rq (output to it) of ratio Rq / Rp: with an ideal op-amp the plus input follows
+// 1 / (1 + sRC) of the input and V_out = (1 + Rq/Rp) V_plus - (Rq/Rp) V_in, so
+// V_out / V_in = (1 - (Rq/Rp) sRC) / (1 + sRC).
+[[nodiscard]] Rational allPassRational(double rc, double pairRatio);
+
+// A way's output stages as transfer functions: the level stage's gain (-Rf / Rg; one without a
+// level stage) and each all-pass stage.
+struct StageCircuit {
+    double gain = 1.0;
+    std::array<Rational, MostAllPassStages> allPass{};
+    std::size_t allPassCount = 0;
+
+    [[nodiscard]] bool any() const { return gain != 1.0 || allPassCount > 0; }
+};
+
+[[nodiscard]] StageCircuit stageCircuit(const WayStages& stages);
+
+// The stages in cascade at a frequency.
+[[nodiscard]] Point stagePoint(const StageCircuit& stages, const Powers& omega);
+
+// The whole filter, every cell of every section with parts, as rational functions, and each
+// way's output stages as built from the parts the outputs name.
 struct CompiledFilter {
     Rational buffer;
     std::array<std::optional<std::array<Rational, CellsPerSection>>, SectionCount> sections;
     WayOutputs outputs;
+    PerOutputWay<StageCircuit> stages{};
 };
 
 [[nodiscard]] CompiledFilter compile(const FilterParts& parts);
 
-// What a way's output goes through after its sections at one frequency (its level, polarity,
-// delay and, in the acoustic response, its driver), as a Value: absent where the way's driver was
-// not measured, and no factor where the output is exactly what leaves the sections.
+// What a way's output goes through after its sections at one frequency (its output stages, its
+// polarity and, in the acoustic response, its driver's offset and its driver), as a Value: absent
+// where the way's driver was not measured, and no factor where the output is exactly what leaves
+// the sections.
 template <class Value> struct OutputStage {
     bool present = true;
     std::optional<Value> factor;
@@ -88,7 +113,8 @@ template <class Value> struct OutputStage {
     }
 };
 
-[[nodiscard]] OutputStage<Point> outputStage(const WayOutputs& outputs, Way way, double frequency);
+[[nodiscard]] OutputStage<Point> outputStage(const WayOutputs& outputs, const StageCircuit& stages,
+                                             Way way, double frequency);
 
 // What reaches a way's output over what leaves the buffer: its sections in cascade, `section`
 // giving each one's value, then its output stage. Value is anything that multiplies (a complex

@@ -90,10 +90,22 @@ class BuildTable {
     std::vector<double> coefficients_;
 };
 
+// Each way's level and delay stages in one build; none while the design has no stages.
+using BuiltStages = std::vector<PerOutputWay<network::StageCircuit>>;
+
+// The stages' value at a point: the level stage's gain times each all-pass stage.
+std::complex<double> stageValue(const network::StageCircuit& stages, const Powers& omega) {
+    Fraction value{stages.gain, 1.0};
+    for (std::size_t k = 0; k < stages.allPassCount; ++k) {
+        value = value * fractionAt(stages.allPass[k], omega);
+    }
+    return quotient(value);
+}
+
 // |High + Mid + Low|^2 at one point for every build, without the buffer; NaN where a way's
 // output stage is absent.
 void sumPowers(const BuildTable& table, const Powers& omega,
-               const PerOutputWay<network::OutputStage<Fraction>>& stages,
+               const PerOutputWay<network::OutputStage<Fraction>>& stages, const BuiltStages& built,
                std::span<double> powers) {
     constexpr Fraction Unity{1.0, 1.0};
     if (!std::all_of(stages.begin(), stages.end(), [](const auto& s) { return s.present; })) {
@@ -106,6 +118,9 @@ void sumPowers(const BuildTable& table, const Powers& omega,
             ways[indexOf(row.way)] = quotient(*network::throughWay(
                 row, Unity, [&](SectionId id) { return table.section(b, id, omega); },
                 stages[indexOf(row.way)]));
+            if (!built.empty()) {
+                ways[indexOf(row.way)] *= stageValue(built[b][indexOf(row.way)], omega);
+            }
         }
         powers[b] = std::norm(network::sumOfWays(ways));
     }
@@ -137,6 +152,36 @@ double percentileDb(std::span<const double> powers, double percentile,
                                          (sdomain::powerDb(upper) - sdomain::powerDb(lower));
 }
 
+// Every way's stages with each part drawn within its series' tolerance: Rg and Rf, and for each
+// all-pass stage its R, C and equal pair.
+template <class Draw>
+PerOutputWay<network::StageCircuit> drawnStages(const PerOutputWay<WayStages>& nominal,
+                                                PartsChoice choice, Draw& drawn) {
+    const double resistor = tolerancePercent(seriesFor(Passive::Resistor, choice)) / PercentPerUnit;
+    const double capacitor =
+        tolerancePercent(seriesFor(Passive::Capacitor, choice)) / PercentPerUnit;
+    PerOutputWay<network::StageCircuit> circuits{};
+    for (std::size_t w = 0; w < OutputWayCount; ++w) {
+        network::StageCircuit& circuit = circuits[w];
+        if (const auto& level = nominal[w].level) {
+            const double rg = drawn(level->rg, resistor);
+            const double rf = drawn(level->rf, resistor);
+            circuit.gain = -rf / rg;
+        }
+        if (const auto& delay = nominal[w].delay) {
+            circuit.allPassCount = delay->count;
+            for (std::size_t k = 0; k < delay->count; ++k) {
+                const double r = drawn(delay->r, resistor);
+                const double c = drawn(delay->c, capacitor);
+                const double rp = drawn(delay->pair, resistor);
+                const double rq = drawn(delay->pair, resistor);
+                circuit.allPass[k] = network::allPassRational(r * c, rq / rp);
+            }
+        }
+    }
+    return circuits;
+}
+
 } // namespace
 
 std::optional<ToleranceBand> toleranceBand(const FilterParts& parts, PartsChoice choice,
@@ -155,6 +200,10 @@ std::optional<ToleranceBand> toleranceBand(const FilterParts& parts, PartsChoice
     const auto drawn = [&](double value, double tolerance) {
         return value * (1.0 + tolerance * symmetricUniform(generator));
     };
+    const PerOutputWay<WayStages> nominalStages = outputStages(parts, choice);
+    const bool anyStages = std::any_of(nominalStages.begin(), nominalStages.end(),
+                                       [](const WayStages& s) { return s.any(); });
+    BuiltStages built(anyStages ? ToleranceBuilds : 0);
     BuildTable table(ToleranceBuilds);
     for (std::size_t b = 0; b < ToleranceBuilds; ++b) {
         for (std::size_t i = 0; i < SectionCount; ++i) {
@@ -166,6 +215,9 @@ std::optional<ToleranceBand> toleranceBand(const FilterParts& parts, PartsChoice
                 cell.toGround = drawn(cell.toGround, tolerances[i].computed);
                 table.set(b, SectionTable[i].id, c, network::cellRational(cell));
             }
+        }
+        if (anyStages) {
+            built[b] = drawnStages(nominalStages, choice, drawn);
         }
     }
 
@@ -188,12 +240,12 @@ std::optional<ToleranceBand> toleranceBand(const FilterParts& parts, PartsChoice
         PerOutputWay<network::OutputStage<Fraction>> stages;
         for (const WayRow& row : WayTable) {
             stages[indexOf(row.way)] =
-                network::outputStage(parts.outputs, row.way, grid[computed[k]])
+                network::outputStage(parts.outputs, {}, row.way, grid[computed[k]])
                     .as<Fraction>([](const sdomain::Point& p) {
                         return Fraction{p.value, 1.0};
                     });
         }
-        sumPowers(table, omegas[k], stages,
+        sumPowers(table, omegas[k], stages, built,
                   std::span(powers).subspan(k * ToleranceBuilds, ToleranceBuilds));
     }
 

@@ -3,6 +3,7 @@
 #include "calc/drivers/driver_curve.h"
 #include "calc/drivers/frd_reader.h"
 #include "calc/drivers/minimum_phase.h"
+#include "calc/output_stages.h"
 #include "calc/response/acoustic_figures.h"
 #include "calc/response/curves.h"
 #include "calc/response/network.h"
@@ -347,7 +348,8 @@ crossover::FilterParts acousticParts(const Trims& trims,
 }
 
 // The sum worked here: each way's electrical output (with no trims) times its model driver, its
-// gain, its polarity and e^(-j omega (delay + offset / c)).
+// level stage (inverting, exact), its all-pass stages (exact time constant), its polarity and
+// e^(-j omega offset / c).
 TEST(AcousticSum, MatchesAComputationOfItsOwnWithDelayOffsetAndInversion) {
     const Trims trims{
         {-4.0, 30.0, -20.0, true}, {-1.0, 0.0, 15.0, false}, {2.5, 120.0, 0.0, false}};
@@ -365,10 +367,19 @@ TEST(AcousticSum, MatchesAComputationOfItsOwnWithDelayOffsetAndInversion) {
         std::complex<double> sum;
         for (std::size_t w = 0; w < 3; ++w) {
             const auto& a = alignments[w];
-            const double delay = a.delayMicroseconds * 1e-6 + a.offsetMillimetres * 1e-3 / 343.0;
+            const double offset = a.offsetMillimetres * 1e-3 / 343.0;
+            std::complex<double> allPass = 1.0;
+            if (a.delayMicroseconds > 0.0) {
+                const double crossover = w == 2 ? 300.0 : 3000.0;
+                const std::size_t count =
+                    crossover::allPassCount(a.delayMicroseconds * 1e-6, crossover);
+                const std::complex<double> s{0.0, 2.0 * std::numbers::pi * f};
+                const double rc = a.delayMicroseconds * 1e-6 / (2.0 * static_cast<double>(count));
+                allPass = std::pow((1.0 - s * rc) / (1.0 + s * rc), static_cast<int>(count));
+            }
             const std::complex<double> way =
-                *response.ways[w] * models[w]->at(f) * std::pow(10.0, a.levelDb / 20.0) *
-                (a.inverted ? -1.0 : 1.0) * std::polar(1.0, -2.0 * std::numbers::pi * f * delay);
+                *response.ways[w] * models[w]->at(f) * -std::pow(10.0, a.levelDb / 20.0) * allPass *
+                (a.inverted ? -1.0 : 1.0) * std::polar(1.0, -2.0 * std::numbers::pi * f * offset);
             sum += way;
             EXPECT_NEAR(curves.ways[w]->levelDb[i], 20.0 * std::log10(std::abs(way)), 1e-6);
         }

@@ -1,6 +1,7 @@
 #include "ui/build_window/response_tab.h"
 
 #include "calc/design_checks.h"
+#include "calc/output_stages.h"
 #include "calc/response/acoustic_figures.h"
 #include "calc/response/curves.h"
 #include "calc/response/extremes.h"
@@ -73,7 +74,11 @@ QString emptyPlotText() {
 
 } // namespace
 
-QString inversionLine() {
+QString inversionLine(bool levelStages) {
+    if (levelStages) {
+        return QStringLiteral("The level stages invert the input buffer's inversion: every output "
+                              "is in phase with the input, and the three ways with each other.");
+    }
     return QStringLiteral("All outputs are inverted by the input buffer; the three ways are in "
                           "phase with each other.");
 }
@@ -94,7 +99,12 @@ ResponseFigures responseFigures(const crossover::FilterDesign& design,
     auto chosenParts = crossover::filterParts(design.sections, crossover::setOf(choice));
     auto idealParts = crossover::filterParts(design.sections, crossover::PartSet::Ideal);
     chosenParts.outputs = outputs;
+    chosenParts.outputs.stageParts = choice;
     idealParts.outputs = outputs;
+    idealParts.outputs.stageParts = std::nullopt;
+    const auto stages = crossover::outputStages(chosenParts, choice);
+    figures.levelStages = std::any_of(stages.begin(), stages.end(),
+                                      [](const auto& way) { return way.level.has_value(); });
     auto chosen = crossover::responseCurves(chosenParts);
     const auto region = outputs.acoustic ? crossover::crossoverRegion(chosenParts) : std::nullopt;
     const auto band =
@@ -159,6 +169,12 @@ ResponseFigures responseFigures(const crossover::FilterDesign& design,
     const QByteArray separator = locale.decimalPoint().toUtf8();
     for (const auto& line : crossover::designChecks(design, choice, view(separator))) {
         figures.checks << QString::fromStdString(line);
+    }
+    for (const auto& row : crossover::WayTable) {
+        if (const auto line = crossover::shortDelayLine(
+                row.way, stages[crossover::indexOf(row.way)], view(separator))) {
+            figures.checks << QString::fromStdString(*line);
+        }
     }
     return figures;
 }
@@ -284,8 +300,9 @@ void ResponseTab::show(ResponseFigures figures) {
     const QString summaryText =
         figures.summary.isEmpty()
             ? QString()
-            : figures.summary +
-                  (figures.inversionNote ? QLatin1Char('\n') + inversionLine() : QString());
+            : figures.summary + (figures.inversionNote
+                                     ? QLatin1Char('\n') + inversionLine(figures.levelStages)
+                                     : QString());
     summaryLabel->setText(summaryText);
     summaryLabel->setVisible(!summaryText.isEmpty());
     responsePlot->setAccessibleDescription(figures.summary);

@@ -27,6 +27,8 @@ struct ResponseFigures {
     // Whether the line on the buffer's inversion follows the summary: it speaks of the electrical
     // outputs as wired, none inverted by its trims.
     bool inversionNote = true;
+    // Whether the ways end in level stages, which undo the buffer's inversion.
+    bool levelStages = false;
 };
 
 // With the ways' outputs as given: their trims, and in the acoustic response their drivers.
@@ -42,7 +44,7 @@ struct ResponseFigures {
 [[nodiscard]] QString responseDataText(const PlotData& data, const QLocale& locale);
 
 // The line under the summary: what the buffer does to every output.
-[[nodiscard]] QString inversionLine();
+[[nodiscard]] QString inversionLine(bool levelStages = false);
 
 class ResponseTab : public QWidget {
     Q_OBJECT

@@ -117,7 +117,7 @@ bool DesignModel::anyDriver() const {
 }
 
 crossover::WayOutputs DesignModel::wayOutputs(bool acoustic) const {
-    return {alignments, acoustic, curves};
+    return {alignments, acoustic, curves, std::nullopt};
 }
 
 } // namespace pellix

@@ -1,0 +1,216 @@
+#include "calc/output_stages.h"
+#include "calc/response/network.h"
+#include "calc/response/tolerance_band.h"
+#include "filter_design_fixture.h"
+
+#include <cmath>
+#include <complex>
+#include <gtest/gtest.h>
+#include <numbers>
+#include <string>
+
+namespace {
+
+using crossover::PartsChoice;
+using crossover::Passive;
+using crossover::seriesFor;
+
+constexpr double Kilohm = 1e3;
+constexpr double Nanofarad = 1e-9;
+constexpr double Microsecond = 1e-6;
+
+struct LevelCase {
+    double levelDb;
+    PartsChoice choice;
+    double rg;
+    double rf;
+    double givenDb;
+};
+
+TEST(LevelStage, WorkedLevelsTakeTheNearestPair) {
+    for (const LevelCase& c : {
+             LevelCase{-4.0, PartsChoice::Fine, 18.7 * Kilohm, 11.8 * Kilohm, -3.999},
+             LevelCase{-4.0, PartsChoice::Coarse, 13.0 * Kilohm, 8.2 * Kilohm, -4.003},
+             LevelCase{0.0, PartsChoice::Fine, 10.0 * Kilohm, 10.0 * Kilohm, 0.0},
+             LevelCase{0.0, PartsChoice::Coarse, 10.0 * Kilohm, 10.0 * Kilohm, 0.0},
+         }) {
+        SCOPED_TRACE(c.levelDb);
+        const auto stage = crossover::levelStage(c.levelDb, c.choice);
+        EXPECT_DOUBLE_EQ(stage.rg, c.rg);
+        EXPECT_DOUBLE_EQ(stage.rf, c.rf);
+        EXPECT_NEAR(stage.levelDb(), c.givenDb, 0.0005);
+        EXPECT_LT(stage.gain(), 0.0);
+    }
+}
+
+TEST(LevelStage, ExactStageGivesTheLevel) {
+    const auto stage = crossover::levelStage(-7.3, std::nullopt);
+    EXPECT_DOUBLE_EQ(stage.rg, crossover::StageReferenceOhms);
+    EXPECT_NEAR(stage.levelDb(), -7.3, 1e-12);
+}
+
+// Over the whole range at the Drivers tab's step, every pair lies within 1 k to 100 k in its
+// series and is as near as two values of that series can come: E96 ratios come within 0.075 dB
+// of every level, E24 ratios only within 0.27 dB (near -0.3 dB no two E24 values do better).
+TEST(LevelStage, EveryLevelInTheRangeIsNearItsPair) {
+    struct Bound {
+        PartsChoice choice;
+        double worstDb;
+    };
+    constexpr int TenthsPerDb = 10;
+    for (const Bound& bound : {Bound{PartsChoice::Fine, 0.075}, Bound{PartsChoice::Coarse, 0.27}}) {
+        const auto series = seriesFor(Passive::Resistor, bound.choice);
+        double worst = 0.0;
+        for (int tenths = static_cast<int>(crossover::LowestLevelDb) * TenthsPerDb;
+             tenths <= static_cast<int>(crossover::HighestLevelDb) * TenthsPerDb; ++tenths) {
+            const double level = tenths / static_cast<double>(TenthsPerDb);
+            const auto stage = crossover::levelStage(level, bound.choice);
+            ASSERT_TRUE(crossover::StageResistorRange.holds(stage.rg)) << level;
+            ASSERT_TRUE(crossover::StageResistorRange.holds(stage.rf)) << level;
+            ASSERT_TRUE(crossover::isStandardValue(stage.rg, series)) << level;
+            ASSERT_TRUE(crossover::isStandardValue(stage.rf, series)) << level;
+            worst = std::max(worst, std::abs(stage.levelDb() - level));
+        }
+        EXPECT_LE(worst, bound.worstDb);
+    }
+}
+
+struct CountCase {
+    double delayMicroseconds;
+    double frequency;
+    std::size_t count;
+    double heldAtCrossover; // share of the delay the ideal stages keep there
+};
+
+// The fewest stages that keep 90 %: one fewer would not (where one fewer exists).
+TEST(DelayStages, CountIsTheFewestHoldingNinetyPercent) {
+    for (const CountCase& c : {
+             CountCase{58.0, 3000.0, 2, 0.93},
+             CountCase{120.0, 3000.0, 4, 0.93},
+             CountCase{300.0, 3000.0, 4, 0.67},
+             CountCase{1000.0, 300.0, 3, 0.91},
+             CountCase{5.0, 3000.0, 1, 1.0},
+         }) {
+        SCOPED_TRACE(c.delayMicroseconds);
+        const double delay = c.delayMicroseconds * Microsecond;
+        const std::size_t count = crossover::allPassCount(delay, c.frequency);
+        EXPECT_EQ(count, c.count);
+        const auto held = [&](std::size_t n) {
+            return crossover::allPassDelay(n, delay / (2.0 * static_cast<double>(n)), c.frequency) /
+                   delay;
+        };
+        EXPECT_NEAR(held(count), c.heldAtCrossover, 0.005);
+        if (count > 1) {
+            EXPECT_LT(held(count - 1), crossover::HeldDelayShare);
+        }
+    }
+}
+
+TEST(DelayStages, WorkedDelayTakesTheNearestStandardPair) {
+    const auto stages = crossover::delayStages(58.0 * Microsecond, 3000.0, PartsChoice::Fine);
+    EXPECT_EQ(stages.count, 2U);
+    EXPECT_DOUBLE_EQ(stages.r, 6.04 * Kilohm);
+    EXPECT_DOUBLE_EQ(stages.c, 2.4 * Nanofarad);
+    EXPECT_NEAR(stages.delayAt(20.0) / Microsecond, 58.0, 0.05);
+    EXPECT_NEAR(stages.delayAt(3000.0) / Microsecond, 54.0, 0.05);
+}
+
+// Every delay the builder can set from 2 µs up, at a low and a high crossover: R and C within
+// their ranges and series, their product near the ideal: E96 times E24 products come within 1 %,
+// E24 times E12 products within 3.5 %.
+TEST(DelayStages, EveryDelayIsBuiltNearItsTimeConstant) {
+    struct Bound {
+        PartsChoice choice;
+        double relative;
+    };
+    for (const auto [choice, relative] :
+         {Bound{PartsChoice::Fine, 0.01}, Bound{PartsChoice::Coarse, 0.035}}) {
+        for (const double frequency : {80.0, 3000.0}) {
+            for (int micro = 2; micro <= static_cast<int>(crossover::HighestDelayMicroseconds);
+                 micro += 7) {
+                const double delay = micro * Microsecond;
+                const auto stages = crossover::delayStages(delay, frequency, choice);
+                const double ideal = delay / (2.0 * static_cast<double>(stages.count));
+                ASSERT_TRUE(crossover::StageResistorRange.holds(stages.r)) << micro;
+                ASSERT_TRUE(crossover::StageCapacitorRange.holds(stages.c)) << micro;
+                ASSERT_TRUE(
+                    crossover::isStandardValue(stages.c, seriesFor(Passive::Capacitor, choice)));
+                EXPECT_NEAR(stages.timeConstant() / ideal, 1.0, relative) << micro << " µs";
+            }
+        }
+    }
+}
+
+crossover::WayStages delayedBy(double microseconds, double frequency) {
+    crossover::WayStages stages;
+    stages.delaySeconds = microseconds * Microsecond;
+    stages.crossoverFrequency = frequency;
+    stages.delay = crossover::delayStages(stages.delaySeconds, frequency, PartsChoice::Fine);
+    return stages;
+}
+
+TEST(DelayStages, CheckLineOnlyWhereFourStagesFallShort) {
+    EXPECT_EQ(crossover::shortDelayLine(crossover::Way::High, delayedBy(300.0, 3000.0), ","),
+              std::optional<std::string>(
+                  "High delay: 4 all-pass stages hold only 67 % of 300 µs at 3,00 kHz."));
+    EXPECT_EQ(crossover::shortDelayLine(crossover::Way::Mid, delayedBy(120.0, 3000.0), "."),
+              std::nullopt);
+    EXPECT_EQ(crossover::shortDelayLine(crossover::Way::Low, crossover::WayStages{}, "."),
+              std::nullopt);
+}
+
+// A realistic design with the High way 4 dB down and 58 µs late, the Low way 2 dB up, with fine
+// parts: each way is the untrimmed way times its stages, computed here from their parts alone.
+TEST(OutputStages, WholeFilterIsTheUntrimmedFilterThroughTheStages) {
+    const auto design = pellix_test::filterDesign(pellix_test::RealisticTexts);
+    auto parts = crossover::filterParts(design.sections, crossover::PartSet::Fine);
+    const auto plain = parts;
+    parts.outputs.alignment[0] = {-4.0, 58.0, 0.0, false};
+    parts.outputs.alignment[2] = {2.0, 0.0, 0.0, false};
+    parts.outputs.stageParts = PartsChoice::Fine;
+
+    const auto stages = crossover::outputStages(parts, PartsChoice::Fine);
+    ASSERT_TRUE(stages[0].delay);
+    EXPECT_EQ(stages[0].delay->count, 2U);
+    ASSERT_TRUE(stages[1].level); // 0 dB, but a level stage all the same
+    EXPECT_DOUBLE_EQ(stages[1].level->gain(), -1.0);
+    EXPECT_FALSE(stages[1].delay);
+
+    const auto low = crossover::levelStage(2.0, PartsChoice::Fine);
+    EXPECT_NEAR(low.levelDb(), 2.0, 0.05);
+    for (const double frequency : {20.0, 300.0, 3000.0, 12000.0}) {
+        SCOPED_TRACE(frequency);
+        const auto trimmed = crossover::filterResponse(parts, frequency);
+        const auto untrimmed = crossover::filterResponse(plain, frequency);
+        const std::complex<double> s{0.0, 2.0 * std::numbers::pi * frequency};
+        const double rc = 6.04 * Kilohm * 2.4 * Nanofarad;
+        const std::complex<double> allPass = (1.0 - s * rc) / (1.0 + s * rc);
+        const std::array<std::complex<double>, 3> expected{-(11.8 / 18.7) * allPass * allPass, -1.0,
+                                                           low.gain()};
+        std::complex<double> sum{};
+        for (std::size_t w = 0; w < expected.size(); ++w) {
+            const auto want = *untrimmed.ways[w] * expected[w];
+            EXPECT_NEAR(std::abs(*trimmed.ways[w] - want), 0.0, 1e-12 * std::abs(want)) << w;
+            sum += want;
+        }
+        EXPECT_NEAR(std::abs(*trimmed.way(crossover::Way::Sum) - sum), 0.0, 1e-12 * std::abs(sum));
+    }
+}
+
+// The band's builds draw the stages' parts too: with trims the band differs from the untrimmed
+// one, and without any it is the untrimmed band exactly.
+TEST(OutputStages, BandDrawsTheStagesParts) {
+    const auto design = pellix_test::filterDesign(pellix_test::RealisticTexts);
+    auto parts = crossover::filterParts(design.sections, crossover::PartSet::Fine);
+    const auto untrimmed =
+        crossover::toleranceBand(parts, PartsChoice::Fine, crossover::AudibleRange);
+    parts.outputs.stageParts = PartsChoice::Fine;
+    EXPECT_EQ(crossover::toleranceBand(parts, PartsChoice::Fine, crossover::AudibleRange)->lowDb,
+              untrimmed->lowDb);
+    parts.outputs.alignment[0].delayMicroseconds = 58.0;
+    const auto delayed =
+        crossover::toleranceBand(parts, PartsChoice::Fine, crossover::AudibleRange);
+    EXPECT_NE(delayed->lowDb, untrimmed->lowDb);
+}
+
+} // namespace
