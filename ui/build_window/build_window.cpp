@@ -13,6 +13,8 @@
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QClipboard>
+#include <QCoreApplication>
+#include <QEvent>
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QMenu>
@@ -21,7 +23,6 @@
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTableView>
-#include <QTimer>
 #include <QVBoxLayout>
 
 namespace pellix {
@@ -29,6 +30,11 @@ namespace {
 
 // Where the window first opens and how large, in pixels; the user may resize it.
 constexpr QSize StartSize{820, 720};
+
+// The event that brings the window up to date after changes, and its priority: below the paint
+// requests the key's repaint posts.
+const QEvent::Type RefreshEvent = static_cast<QEvent::Type>(QEvent::registerEventType());
+constexpr int RefreshPriority = Qt::LowEventPriority - 1;
 
 // A choice of parts as its radio button says it: "Fine: E96 resistors 1 %, E24 capacitors 5 %".
 QString choiceCaption(crossover::PartsChoice choice) {
@@ -149,13 +155,28 @@ void BuildWindow::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
 }
 
-// Changes come a keystroke at a time; the window recomputes once per turn of the event loop, after
-// the main window has shown the keystroke, and before the next paint, and only the tab on show.
+// Changes come a keystroke at a time; the window recomputes once for a burst of them, and only the
+// tab on show. The refresh is posted below the priority of the main window's repaint (which Qt
+// posts at Qt::LowEventPriority after the key), so the typed key reaches the screen before the
+// recompute starts; a zero timer would run first and make every key wait for it. The recompute
+// stays on the GUI thread: it takes a few milliseconds, and a worker would need its results
+// handed back and thrown away when a newer key overtakes them, for no gain the user sees.
 void BuildWindow::scheduleRefresh() {
     if (!refreshPending) {
         refreshPending = true;
-        QTimer::singleShot(0, this, &BuildWindow::refreshShown);
+        QCoreApplication::postEvent(this, new QEvent(RefreshEvent), RefreshPriority);
     }
+}
+
+bool BuildWindow::event(QEvent* event) {
+    if (event->type() == RefreshEvent) {
+        // refreshNow() may have brought everything up to date since this was posted.
+        if (refreshPending) {
+            refreshShown();
+        }
+        return true;
+    }
+    return QWidget::event(event);
 }
 
 void BuildWindow::refreshShown() {
