@@ -20,6 +20,7 @@
 #include <QProcess>
 #include <QRadioButton>
 #include <QRegularExpression>
+#include <QSet>
 #include <QSpinBox>
 #include <QTabBar>
 #include <QTableView>
@@ -61,6 +62,20 @@ class SmallDisk {
   private:
     QTemporaryDir folder;
     bool mounted = false;
+};
+
+// Counts the paint events of the widgets it watches.
+class PaintCounter : public QObject {
+  public:
+    int count = 0;
+
+  protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Paint) {
+            ++count;
+        }
+        return QObject::eventFilter(watched, event);
+    }
 };
 
 class BuildWindowTest : public QObject {
@@ -124,6 +139,41 @@ class BuildWindowTest : public QObject {
         window.reset();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         QLocale::setDefault(QLocale::c());
+    }
+
+    // While one types, each key paints the plot once, and the plot keeps its height although the
+    // figures in the text under it change their length and would wrap differently.
+    void typingPaintsThePlotOnceAndKeepsItsHeight() {
+        typeRealisticDesign();
+        auto* build = openBuild();
+        build->resize(build->width() * 3 / 4, build->height());
+        QTest::qWait(0);
+        QCoreApplication::processEvents();
+        auto* plot = build->response().plot();
+        PaintCounter paints;
+        plot->installEventFilter(&paints);
+        auto* box = control<QLineEdit>("Texte8");
+        box->setFocus();
+        box->end(false);
+        const int height = plot->height();
+        QSet<QString> summaries{build->response().summary()};
+        for (const char key : QByteArrayLiteral("1\b5\b9\b07\b\b")) {
+            if (key == '\0') {
+                break;
+            }
+            paints.count = 0;
+            if (key == '\b') {
+                QTest::keyClick(box, Qt::Key_Backspace);
+            } else {
+                QTest::keyClick(box, key);
+            }
+            QCoreApplication::processEvents();
+            QCoreApplication::processEvents();
+            QCOMPARE(plot->height(), height);
+            QCOMPARE(paints.count, 1);
+            summaries << build->response().summary();
+        }
+        QVERIFY(summaries.size() > 2);
     }
 
     void opensFromEitherWindowAndOnlyOnce_data() {

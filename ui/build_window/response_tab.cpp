@@ -10,8 +10,10 @@
 #include <QCheckBox>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QResizeEvent>
 #include <QVBoxLayout>
 #include <cmath>
+#include <initializer_list>
 #include <utility>
 
 namespace pellix {
@@ -44,6 +46,55 @@ QString summaryLine(crossover::PartsChoice choice, const crossover::LevelExtreme
              locale.toString(crossover::BandHighPercentile - crossover::BandLowPercentile),
              signedDecimals(band.smallestDb, locale), signedDecimals(band.largestDb, locale));
 }
+
+} // namespace
+
+// A word-wrapped label under the plot whose height the layout does not work out on every pass:
+// it takes the height its text needs when the text is set, and gives height back only when the
+// text's number of lines or the label's width changes. Figures in the text change their length as
+// one types and would make a line wrap and unwrap, and the plot above jump by a line.
+class SteadyLabel : public QLabel {
+  public:
+    explicit SteadyLabel(QWidget* parent) : QLabel(parent) {
+        setTextFormat(Qt::PlainText);
+        setWordWrap(true);
+        setSizePolicy(sizePolicy().horizontalPolicy(), QSizePolicy::Fixed);
+    }
+
+    void setSteadyText(const QString& shown) {
+        if (shown == text()) {
+            return;
+        }
+        const qsizetype lines = shown.count(QLatin1Char('\n'));
+        const bool reshaped = lines != shownLines;
+        shownLines = lines;
+        setText(shown);
+        fit(reshaped);
+    }
+
+    // The height is set here, so the layout need not ask for it.
+    [[nodiscard]] bool hasHeightForWidth() const override { return false; }
+
+  protected:
+    void resizeEvent(QResizeEvent* event) override {
+        QLabel::resizeEvent(event);
+        if (event->size().width() != event->oldSize().width()) {
+            fit(true);
+        }
+    }
+
+  private:
+    void fit(bool mayShrink) {
+        const int needed = heightForWidth(width());
+        if (needed > maximumHeight() || (mayShrink && needed != maximumHeight())) {
+            setFixedHeight(needed);
+        }
+    }
+
+    qsizetype shownLines = -1;
+};
+
+namespace {
 
 QString emptyPlotText() {
     return QStringLiteral("No section has results yet: type a component and a cut-off frequency "
@@ -124,14 +175,15 @@ QString responseDataText(const PlotData& data, const QLocale& locale) {
 ResponseTab::ResponseTab(QWidget* parent)
     : QWidget(parent), responsePlot(new ResponsePlot(this)),
       groupDelay(new QCheckBox(QStringLiteral("Group delay of the sum"), this)),
-      readout(new QLabel(this)), summaryLabel(new QLabel(this)), checksLabel(new QLabel(this)) {
+      readout(new QLabel(this)), summaryLabel(new SteadyLabel(this)),
+      checksLabel(new SteadyLabel(this)) {
     responsePlot->setObjectName(QStringLiteral("responsePlot"));
     responsePlot->setAccessibleName(QStringLiteral("Response"));
     groupDelay->setObjectName(QStringLiteral("groupDelay"));
     readout->setObjectName(QStringLiteral("readout"));
     summaryLabel->setObjectName(QStringLiteral("summary"));
     checksLabel->setObjectName(QStringLiteral("checks"));
-    for (QLabel* label : {readout, summaryLabel, checksLabel}) {
+    for (QLabel* label : std::initializer_list<QLabel*>{readout, summaryLabel, checksLabel}) {
         label->setTextFormat(Qt::PlainText);
         label->setWordWrap(true);
         label->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
@@ -156,10 +208,10 @@ void ResponseTab::show(ResponseFigures figures) {
     const QString summaryText = figures.summary.isEmpty()
                                     ? QString()
                                     : figures.summary + QLatin1Char('\n') + inversionLine();
-    summaryLabel->setText(summaryText);
+    summaryLabel->setSteadyText(summaryText);
     summaryLabel->setVisible(!summaryText.isEmpty());
     responsePlot->setAccessibleDescription(figures.summary);
-    checksLabel->setText(figures.checks.join(QLatin1Char('\n')));
+    checksLabel->setSteadyText(figures.checks.join(QLatin1Char('\n')));
     checksLabel->setVisible(!figures.checks.isEmpty());
     readout->setText(responsePlot->readout());
 }
