@@ -4,11 +4,13 @@
 #include "ui/build_window/parts_tab.h"
 #include "ui/build_window/response_tab.h"
 #include "ui/look/appearance.h"
+#include "ui/look/contrast.h"
 #include "ui/look/focus_ring.h"
 #include "ui/model/design_model.h"
 #include "ui/notes/figure_text.h"
 #include "ui/platform/byte_view.h"
 #include "ui/platform/screen_fit.h"
+#include "ui/plot/plot_scale.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -18,12 +20,16 @@
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QMenu>
+#include <QPainter>
+#include <QPen>
+#include <QProxyStyle>
 #include <QRadioButton>
 #include <QShowEvent>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTableView>
 #include <QVBoxLayout>
+#include <initializer_list>
 
 namespace pellix {
 namespace {
@@ -51,6 +57,50 @@ QString choiceCaption(crossover::PartsChoice choice) {
         .arg(word, bought(Passive::Resistor, "resistors"),
              bought(Passive::Capacitor, "capacitors"));
 }
+
+// Under a dark scheme the style draws the radio buttons' and the check box's indicators darker
+// than the window, where they hardly show: they get a ring of the window's text colour, faded only
+// as far as it keeps 3:1 against the window. A light scheme's indicators are left as they are.
+class IndicatorRing : public QProxyStyle {
+  public:
+    void drawPrimitive(PrimitiveElement element, const QStyleOption* option, QPainter* painter,
+                       const QWidget* widget) const override {
+        QProxyStyle::drawPrimitive(element, option, painter, widget);
+        if (element != PE_IndicatorRadioButton && element != PE_IndicatorCheckBox) {
+            return;
+        }
+        const QColor window = option->palette.color(QPalette::Window);
+        const QColor text = option->palette.color(QPalette::WindowText);
+        if (relativeLuminance(window) >= relativeLuminance(text)) {
+            return;
+        }
+        QColor ring = text;
+        for (double share = RingFadeStep; share < 1.0; share += RingFadeStep) {
+            const QColor faded = plot::blend(text, window, share);
+            if (contrastRatio(faded, window) < VisibleOutlineContrast) {
+                break;
+            }
+            ring = faded;
+        }
+        painter->save();
+        painter->setRenderHint(QPainter::Antialiasing);
+        painter->setPen(QPen(ring, RingWidth));
+        painter->setBrush(Qt::NoBrush);
+        const QRectF area =
+            QRectF(option->rect).adjusted(RingInset, RingInset, -RingInset, -RingInset);
+        if (element == PE_IndicatorRadioButton) {
+            painter->drawEllipse(area);
+        } else {
+            painter->drawRect(area);
+        }
+        painter->restore();
+    }
+
+  private:
+    static constexpr double RingFadeStep = 0.05;
+    static constexpr double RingWidth = 1.0;
+    static constexpr double RingInset = 0.5 * RingWidth;
+};
 
 } // namespace
 
@@ -114,6 +164,13 @@ BuildWindow::BuildWindow(DesignModel& designModel, const WindowActions& windowAc
                qobject_cast<const QTabBar*>(focused) != nullptr ||
                qobject_cast<const QCheckBox*>(focused) != nullptr;
     });
+
+    auto* ring = new IndicatorRing;
+    ring->setParent(this);
+    for (QWidget* control : std::initializer_list<QWidget*>{
+             fine, coarse, responseTab->findChild<QCheckBox*>(QStringLiteral("groupDelay"))}) {
+        control->setStyle(ring);
+    }
 
     addCloseKeys(*this);
     addWindowKeys(*this, actions);
