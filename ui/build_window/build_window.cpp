@@ -10,7 +10,6 @@
 #include "ui/notes/figure_text.h"
 #include "ui/platform/byte_view.h"
 #include "ui/platform/screen_fit.h"
-#include "ui/plot/plot_scale.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -59,8 +58,9 @@ QString choiceCaption(crossover::PartsChoice choice) {
 }
 
 // Under a dark scheme the style draws the radio buttons' and the check box's indicators darker
-// than the window, where they hardly show: they get a ring of the window's text colour, faded only
-// as far as it keeps 3:1 against the window. A light scheme's indicators are left as they are.
+// than the window, where they hardly show: they get a ring of the window's text colour, which
+// stands out well beyond 3:1 even where the antialiasing of a thin circle fades it. A light
+// scheme's indicators are left as they are.
 class IndicatorRing : public QProxyStyle {
   public:
     void drawPrimitive(PrimitiveElement element, const QStyleOption* option, QPainter* painter,
@@ -74,17 +74,9 @@ class IndicatorRing : public QProxyStyle {
         if (relativeLuminance(window) >= relativeLuminance(text)) {
             return;
         }
-        QColor ring = text;
-        for (double share = RingFadeStep; share < 1.0; share += RingFadeStep) {
-            const QColor faded = plot::blend(text, window, share);
-            if (contrastRatio(faded, window) < VisibleOutlineContrast) {
-                break;
-            }
-            ring = faded;
-        }
         painter->save();
         painter->setRenderHint(QPainter::Antialiasing);
-        painter->setPen(QPen(ring, RingWidth));
+        painter->setPen(QPen(text, RingWidth));
         painter->setBrush(Qt::NoBrush);
         const QRectF area =
             QRectF(option->rect).adjusted(RingInset, RingInset, -RingInset, -RingInset);
@@ -97,7 +89,6 @@ class IndicatorRing : public QProxyStyle {
     }
 
   private:
-    static constexpr double RingFadeStep = 0.05;
     static constexpr double RingWidth = 1.0;
     static constexpr double RingInset = 0.5 * RingWidth;
 };
