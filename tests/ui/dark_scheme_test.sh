@@ -100,7 +100,7 @@ indicator_contrast() {
 }
 
 # Name, a point beside the indicator, and the indicator's square.
-for indicator in "Coarse 334 10 322 14 16" "Group-delay 606 460 612 450 20"; do
+for indicator in "Coarse 334 10 322 14 16" "Group-delay 606 633 616 623 20"; do
     read -r name bx by x y size <<<"$indicator"
     ratio=$(indicator_contrast "$bx" "$by" "$x" "$y" "$size")
     echo "$name indicator at $ratio:1"

@@ -58,7 +58,6 @@ class SteadyLabel : public QLabel {
     explicit SteadyLabel(QWidget* parent) : QLabel(parent) {
         setTextFormat(Qt::PlainText);
         setWordWrap(true);
-        setSizePolicy(sizePolicy().horizontalPolicy(), QSizePolicy::Fixed);
     }
 
     void setSteadyText(const QString& shown) {
@@ -72,8 +71,8 @@ class SteadyLabel : public QLabel {
         fit(reshaped);
     }
 
-    // The height is set here, so the layout need not ask for it.
-    [[nodiscard]] bool hasHeightForWidth() const override { return false; }
+    // Once shown, the height is set here, and the layout need not ask for it.
+    [[nodiscard]] bool hasHeightForWidth() const override { return !steady; }
 
   protected:
     void resizeEvent(QResizeEvent* event) override {
@@ -85,12 +84,25 @@ class SteadyLabel : public QLabel {
 
   private:
     void fit(bool mayShrink) {
+        // Until the label is shown, the layout asks for its height as for any word-wrapped label,
+        // so that the window opens as it always has.
+        if (!isVisible()) {
+            return;
+        }
+        // A label's height for a width is never less than its minimum height.
+        if (mayShrink || !steady) {
+            steady = true;
+            setMinimumHeight(0);
+            setFixedHeight(heightForWidth(width()));
+            return;
+        }
         const int needed = heightForWidth(width());
-        if (needed > maximumHeight() || (mayShrink && needed != maximumHeight())) {
+        if (needed > maximumHeight()) {
             setFixedHeight(needed);
         }
     }
 
+    bool steady = false;
     qsizetype shownLines = -1;
 };
 
