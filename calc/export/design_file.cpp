@@ -123,7 +123,11 @@ const Json* member(const Json& object, std::string_view key) {
         return nullptr;
     }
     const auto found = object.find(key);
-    return found == object.end() || found->is_null() ? nullptr : &*found;
+    if (found == object.end()) {
+        return nullptr;
+    }
+    const Json& value = *found;
+    return value.is_null() ? nullptr : &value;
 }
 
 // A bound as the messages write it: "-30", "2000", "0.5".
