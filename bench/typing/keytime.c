@@ -274,7 +274,9 @@ int main(int argc, char** argv) {
         key(i % 2 == 0 ? XK_1 : XK_BackSpace, 0);
         while (now_ms() - sent < timeout) {
             const double last = d.main_last > d.build_last ? d.main_last : d.build_last;
-            if (!pump(&d, quiet) && last > 0) {
+            // A busy machine may hold the Build window's update back longer than the quiet
+            // time: with it open, a key ends only once it has come.
+            if (!pump(&d, quiet) && last > 0 && (!open_build || d.build_last > 0)) {
                 break;
             }
         }
