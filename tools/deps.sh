@@ -14,10 +14,11 @@ run_packages=(cmake ninja-build g++ qt6-base-dev libfontconfig-dev nlohmann-json
 package_packages=(dpkg-dev file lintian devscripts)
 # The readability test switches Qt's accessibility on through its private headers; the real-window
 # tests want a dark GTK scheme, a German keyboard layout and the German locale; the netlist test
-# runs ngspice.
+# runs ngspice; the typing benchmark sends keys through XTEST and watches DAMAGE.
 test_packages=(ngspice googletest libgtest-dev libbenchmark-dev clang libclang-rt-14-dev
     xvfb xdotool x11-apps x11-utils imagemagick desktop-file-utils appstream
-    qt6-base-private-dev qt6-gtk-platformtheme x11-xkb-utils locales)
+    qt6-base-private-dev qt6-gtk-platformtheme x11-xkb-utils locales
+    libxtst-dev libxdamage-dev)
 test_locale=de_DE.UTF-8
 
 case "$what" in

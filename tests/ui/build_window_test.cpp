@@ -26,12 +26,27 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpression>
+#include <QSet>
 #include <QSpinBox>
 #include <QTabBar>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <memory>
 #include <unistd.h>
+
+// Counts the paint events of the widgets it watches.
+class PaintCounter : public QObject {
+  public:
+    int count = 0;
+
+  protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Paint) {
+            ++count;
+        }
+        return QObject::eventFilter(watched, event);
+    }
+};
 
 class BuildWindowTest : public QObject {
     Q_OBJECT
@@ -206,6 +221,59 @@ class BuildWindowTest : public QObject {
         window.reset();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         QLocale::setDefault(QLocale::c());
+    }
+
+    // While one types, each key paints the plot once, and the plot keeps its height although the
+    // figures in the text under it change their length and would wrap differently.
+    void typingPaintsThePlotOnceAndKeepsItsHeight() {
+        typeRealisticDesign();
+        auto* build = openBuild();
+        build->resize(build->width() * 3 / 4, build->height());
+        QTest::qWait(0);
+        QCoreApplication::processEvents();
+        auto* plot = build->response().plot();
+        PaintCounter paints;
+        plot->installEventFilter(&paints);
+        auto* box = control<QLineEdit>("Texte5");
+        box->setFocus();
+        box->end(false);
+        const QByteArray keys = QByteArrayLiteral("\b1\b5\b9\b0");
+        const auto press = [box](char key) {
+            if (key == '\b') {
+                QTest::keyClick(box, Qt::Key_Backspace);
+            } else {
+                QTest::keyClick(box, key);
+            }
+            QCoreApplication::processEvents();
+            QCoreApplication::processEvents();
+        };
+        // The first round may give the text under the plot the line its longest figures need.
+        for (const char key : keys) {
+            press(key);
+        }
+        // What decides the height: the number of lines of each text under the plot.
+        const auto wording = [build] {
+            return std::pair(build->response().summary().count(QLatin1Char('\n')),
+                             build->response().checks().count(QLatin1Char('\n')));
+        };
+        int height = plot->height();
+        auto lines = wording();
+        QSet<QString> summaries{build->response().summary()};
+        int alike = 0;
+        for (const char key : keys) {
+            paints.count = 0;
+            press(key);
+            QCOMPARE(paints.count, 1);
+            if (wording() == lines) {
+                QCOMPARE(plot->height(), height);
+                summaries << build->response().summary();
+                ++alike;
+            }
+            height = plot->height();
+            lines = wording();
+        }
+        QVERIFY(alike > 0);
+        QVERIFY(summaries.size() > 1);
     }
 
     void opensFromEitherWindowAndOnlyOnce_data() {

@@ -7,6 +7,7 @@
 #include "ui/build_window/parts_tab.h"
 #include "ui/build_window/response_tab.h"
 #include "ui/look/appearance.h"
+#include "ui/look/contrast.h"
 #include "ui/look/focus_ring.h"
 #include "ui/model/design_model.h"
 #include "ui/notes/figure_text.h"
@@ -17,24 +18,34 @@
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QClipboard>
+#include <QCoreApplication>
+#include <QEvent>
 #include <QFileDialog>
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QMenu>
 #include <QMessageBox>
+#include <QPainter>
+#include <QPen>
+#include <QProxyStyle>
 #include <QRadioButton>
 #include <QShowEvent>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTableView>
-#include <QTimer>
 #include <QVBoxLayout>
+#include <initializer_list>
 
 namespace pellix {
 namespace {
 
 // Where the window first opens and how large, in pixels; the user may resize it.
 constexpr QSize StartSize{820, 720};
+
+// The event that brings the window up to date after changes, and its priority: below the paint
+// requests the key's repaint posts.
+const QEvent::Type RefreshEvent = static_cast<QEvent::Type>(QEvent::registerEventType());
+constexpr int RefreshPriority = Qt::LowEventPriority - 1;
 
 // A choice of parts as its radio button says it: "Fine: E96 resistors 1 %, E24 capacitors 5 %".
 QString choiceCaption(crossover::PartsChoice choice) {
@@ -78,6 +89,42 @@ QString designTitle(const DesignModel& model) {
         .arg(choiceWord(model.partsChoice()), sections.join(QStringLiteral(", ")),
              drivers.join(QStringLiteral(", ")));
 }
+
+// Under a dark scheme the style draws the radio buttons' and the check box's indicators darker
+// than the window, where they hardly show: they get a ring of the window's text colour, which
+// stands out well beyond 3:1 even where the antialiasing of a thin circle fades it. A light
+// scheme's indicators are left as they are.
+class IndicatorRing : public QProxyStyle {
+  public:
+    void drawPrimitive(PrimitiveElement element, const QStyleOption* option, QPainter* painter,
+                       const QWidget* widget) const override {
+        QProxyStyle::drawPrimitive(element, option, painter, widget);
+        if (element != PE_IndicatorRadioButton && element != PE_IndicatorCheckBox) {
+            return;
+        }
+        const QColor window = option->palette.color(QPalette::Window);
+        const QColor text = option->palette.color(QPalette::WindowText);
+        if (relativeLuminance(window) >= relativeLuminance(text)) {
+            return;
+        }
+        painter->save();
+        painter->setRenderHint(QPainter::Antialiasing);
+        painter->setPen(QPen(text, RingWidth));
+        painter->setBrush(Qt::NoBrush);
+        const QRectF area =
+            QRectF(option->rect).adjusted(RingInset, RingInset, -RingInset, -RingInset);
+        if (element == PE_IndicatorRadioButton) {
+            painter->drawEllipse(area);
+        } else {
+            painter->drawRect(area);
+        }
+        painter->restore();
+    }
+
+  private:
+    static constexpr double RingWidth = 1.0;
+    static constexpr double RingInset = 0.5 * RingWidth;
+};
 
 } // namespace
 
@@ -146,6 +193,13 @@ BuildWindow::BuildWindow(DesignModel& designModel, const WindowActions& windowAc
                qobject_cast<const QCheckBox*>(focused) != nullptr;
     });
 
+    auto* ring = new IndicatorRing;
+    ring->setParent(this);
+    for (QWidget* control : std::initializer_list<QWidget*>{
+             fine, coarse, responseTab->findChild<QCheckBox*>(QStringLiteral("groupDelay"))}) {
+        control->setStyle(ring);
+    }
+
     addCloseKeys(*this);
     addWindowKeys(*this, actions);
     refreshNow();
@@ -191,13 +245,28 @@ void BuildWindow::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
 }
 
-// Changes come a keystroke at a time; the window recomputes once per turn of the event loop, after
-// the main window has shown the keystroke, and before the next paint, and only the tab on show.
+// Changes come a keystroke at a time; the window recomputes once for a burst of them, and only the
+// tab on show. The refresh is posted below the priority of the main window's repaint (which Qt
+// posts at Qt::LowEventPriority after the key), so the typed key reaches the screen before the
+// recompute starts; a zero timer would run first and make every key wait for it. The recompute
+// stays on the GUI thread: it takes a few milliseconds, and a worker would need its results
+// handed back and thrown away when a newer key overtakes them, for no gain the user sees.
 void BuildWindow::scheduleRefresh() {
     if (!refreshPending) {
         refreshPending = true;
-        QTimer::singleShot(0, this, &BuildWindow::refreshShown);
+        QCoreApplication::postEvent(this, new QEvent(RefreshEvent), RefreshPriority);
     }
+}
+
+bool BuildWindow::event(QEvent* event) {
+    if (event->type() == RefreshEvent) {
+        // refreshNow() may have brought everything up to date since this was posted.
+        if (refreshPending) {
+            refreshShown();
+        }
+        return true;
+    }
+    return QWidget::event(event);
 }
 
 void BuildWindow::refreshShown() {

@@ -55,6 +55,7 @@ class BuildWindow : public QWidget {
     // Opens within the screen's available area: a large scale factor makes the window's first
     // size taller than a small screen.
     void showEvent(QShowEvent* event) override;
+    bool event(QEvent* event) override;
 
   private:
     void scheduleRefresh();

@@ -14,9 +14,11 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QRadioButton>
+#include <QResizeEvent>
 #include <QVBoxLayout>
 #include <algorithm>
 #include <cmath>
+#include <initializer_list>
 #include <utility>
 
 namespace pellix {
@@ -66,6 +68,67 @@ QString summaryLine(crossover::PartsChoice choice, const crossover::LevelExtreme
              bandShare(locale), signedDecimals(band.smallestDb, locale),
              signedDecimals(band.largestDb, locale));
 }
+
+} // namespace
+
+// A word-wrapped label under the plot whose height the layout does not work out on every pass:
+// it takes the height its text needs when the text is set, and gives height back only when the
+// text's number of lines or the label's width changes. Figures in the text change their length as
+// one types and would make a line wrap and unwrap, and the plot above jump by a line.
+class SteadyLabel : public QLabel {
+  public:
+    explicit SteadyLabel(QWidget* parent) : QLabel(parent) {
+        setTextFormat(Qt::PlainText);
+        setWordWrap(true);
+    }
+
+    void setSteadyText(const QString& shown) {
+        if (shown == text()) {
+            return;
+        }
+        const qsizetype lines = shown.count(QLatin1Char('\n'));
+        const bool reshaped = lines != shownLines;
+        shownLines = lines;
+        setText(shown);
+        fit(reshaped);
+    }
+
+    // Once shown, the height is set here, and the layout need not ask for it.
+    [[nodiscard]] bool hasHeightForWidth() const override { return !steady; }
+
+  protected:
+    void resizeEvent(QResizeEvent* event) override {
+        QLabel::resizeEvent(event);
+        if (event->size().width() != event->oldSize().width()) {
+            fit(true);
+        }
+    }
+
+  private:
+    void fit(bool mayShrink) {
+        // Until the label is shown, the layout asks for its height as for any word-wrapped label,
+        // so that the window opens as it always has.
+        if (!isVisible()) {
+            return;
+        }
+        // A label's height for a width is never less than its minimum height.
+        if (mayShrink || !steady) {
+            steady = true;
+            setMinimumHeight(0);
+            setFixedHeight(heightForWidth(width()));
+            return;
+        }
+        const int needed = heightForWidth(width());
+        if (needed > maximumHeight()) {
+            setFixedHeight(needed);
+        }
+    }
+
+    bool steady = false;
+    qsizetype shownLines = -1;
+};
+
+namespace {
 
 QString emptyPlotText() {
     return QStringLiteral("No section has results yet: type a component and a cut-off frequency "
@@ -250,14 +313,15 @@ ResponseTab::ResponseTab(QWidget* parent)
       acousticView(new QRadioButton(QStringLiteral("Acoustic"), this)),
       responsePlot(new ResponsePlot(this)),
       groupDelay(new QCheckBox(QStringLiteral("Group delay of the sum"), this)),
-      readout(new QLabel(this)), summaryLabel(new QLabel(this)), checksLabel(new QLabel(this)) {
+      readout(new QLabel(this)), summaryLabel(new SteadyLabel(this)),
+      checksLabel(new SteadyLabel(this)) {
     responsePlot->setObjectName(QStringLiteral("responsePlot"));
     responsePlot->setAccessibleName(QStringLiteral("Response"));
     groupDelay->setObjectName(QStringLiteral("groupDelay"));
     readout->setObjectName(QStringLiteral("readout"));
     summaryLabel->setObjectName(QStringLiteral("summary"));
     checksLabel->setObjectName(QStringLiteral("checks"));
-    for (QLabel* label : {readout, summaryLabel, checksLabel}) {
+    for (QLabel* label : std::initializer_list<QLabel*>{readout, summaryLabel, checksLabel}) {
         label->setTextFormat(Qt::PlainText);
         label->setWordWrap(true);
         label->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
@@ -303,10 +367,10 @@ void ResponseTab::show(ResponseFigures figures) {
             : figures.summary + (figures.inversionNote
                                      ? QLatin1Char('\n') + inversionLine(figures.levelStages)
                                      : QString());
-    summaryLabel->setText(summaryText);
+    summaryLabel->setSteadyText(summaryText);
     summaryLabel->setVisible(!summaryText.isEmpty());
     responsePlot->setAccessibleDescription(figures.summary);
-    checksLabel->setText(figures.checks.join(QLatin1Char('\n')));
+    checksLabel->setSteadyText(figures.checks.join(QLatin1Char('\n')));
     checksLabel->setVisible(!figures.checks.isEmpty());
     readout->setText(responsePlot->readout());
 }

@@ -17,6 +17,8 @@ class QRadioButton;
 
 namespace pellix {
 
+class SteadyLabel;
+
 // Everything the tab shows for a design and a choice of parts. The curves, the band and the
 // group delay are held once, in the plot's data: the plot draws them and Copy response data
 // copies them.
@@ -68,8 +70,8 @@ class ResponseTab : public QWidget {
     ResponsePlot* responsePlot;
     QCheckBox* groupDelay;
     QLabel* readout;
-    QLabel* summaryLabel;
-    QLabel* checksLabel;
+    SteadyLabel* summaryLabel;
+    SteadyLabel* checksLabel;
 };
 
 } // namespace pellix

@@ -36,10 +36,18 @@ class ScenePainter {
         : painter(onto), scene(drawn), data(of), groupDelay(delay), metrics(onto.font()),
           em(metrics.height()) {}
 
-    void paint(std::optional<std::size_t> cursor) {
+    // The grid, the labels around the plots and the legend above them: nothing of it lies where
+    // the curves go, so it may be drawn before them, or once and kept.
+    void paintFixed() {
         painter.setRenderHint(QPainter::Antialiasing, false);
         grid(scene.upper, scene.levelAxis);
         grid(scene.lower, scene.lowerAxis);
+        painter.setRenderHint(QPainter::Antialiasing);
+        labels();
+        paintLegend(painter, scene.legend, scene.text, metrics);
+    }
+
+    void paintCurves(std::optional<std::size_t> cursor) {
         painter.setRenderHint(QPainter::Antialiasing);
         band();
         designMarks();
@@ -48,8 +56,6 @@ class ScenePainter {
         if (cursor && *cursor < data.frequencies.size()) {
             cursorLine(*cursor);
         }
-        labels();
-        paintLegend(painter, scene.legend, scene.text, metrics);
         if (!hasCurve(data) && !data.emptyText.isEmpty()) {
             emptyText();
         }
@@ -332,7 +338,18 @@ class ScenePainter {
 
 void paintScene(QPainter& painter, const Scene& scene, const PlotData& data, bool groupDelay,
                 std::optional<std::size_t> cursor) {
-    ScenePainter(painter, scene, data, groupDelay).paint(cursor);
+    ScenePainter scenePainter(painter, scene, data, groupDelay);
+    scenePainter.paintFixed();
+    scenePainter.paintCurves(cursor);
+}
+
+void paintFixedLayer(QPainter& painter, const Scene& scene, const PlotData& data, bool groupDelay) {
+    ScenePainter(painter, scene, data, groupDelay).paintFixed();
+}
+
+void paintCurves(QPainter& painter, const Scene& scene, const PlotData& data, bool groupDelay,
+                 std::optional<std::size_t> cursor) {
+    ScenePainter(painter, scene, data, groupDelay).paintCurves(cursor);
 }
 
 } // namespace pellix::plot

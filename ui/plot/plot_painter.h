@@ -15,4 +15,10 @@ namespace pellix::plot {
 void paintScene(QPainter& painter, const Scene& scene, const PlotData& data, bool groupDelay,
                 std::optional<std::size_t> cursor);
 
+// The two layers paintScene draws, one over the other. The fixed layer (grid, axis labels,
+// legend) depends on the scene alone, not on the curves' values, and may be kept between paints.
+void paintFixedLayer(QPainter& painter, const Scene& scene, const PlotData& data, bool groupDelay);
+void paintCurves(QPainter& painter, const Scene& scene, const PlotData& data, bool groupDelay,
+                 std::optional<std::size_t> cursor);
+
 } // namespace pellix::plot

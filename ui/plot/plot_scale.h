@@ -68,6 +68,7 @@ struct Axis {
     bool signedLabels;
 
     [[nodiscard]] double span() const { return high - low; }
+    bool operator==(const Axis&) const = default;
 };
 
 inline constexpr Axis LevelAxis{BottomLevel, TopLevel, LevelGrid, LevelLabels, 0, true};

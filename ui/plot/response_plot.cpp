@@ -130,10 +130,25 @@ QSize ResponsePlot::sizeHint() const {
 }
 
 void ResponsePlot::paintEvent(QPaintEvent* /*event*/) {
-    QPainter painter(this);
-    painter.fillRect(rect(), palette().color(QPalette::Base));
     const plot::Scene scene = plot::sceneFor(shown, groupDelayShown, size(), font(), palette());
-    plot::paintScene(painter, scene, shown, groupDelayShown, cursorIndex);
+    FixedLayerKey key{size(),           devicePixelRatioF(), palette(),       font(),
+                      QLocale().name(), groupDelayShown,     scene.lowerAxis, {}};
+    for (const plot::LegendEntry& entry : scene.legend) {
+        key.legend.emplace_back(static_cast<int>(entry.key), entry.colour.rgba(), entry.text,
+                                entry.at);
+    }
+    if (fixedLayer.isNull() || key != fixedLayerKey) {
+        fixedLayer = QPixmap(size() * key.ratio);
+        fixedLayer.setDevicePixelRatio(key.ratio);
+        fixedLayer.fill(palette().color(QPalette::Base));
+        QPainter layer(&fixedLayer);
+        layer.setFont(font());
+        plot::paintFixedLayer(layer, scene, shown, groupDelayShown);
+        fixedLayerKey = std::move(key);
+    }
+    QPainter painter(this);
+    painter.drawPixmap(0, 0, fixedLayer);
+    plot::paintCurves(painter, scene, shown, groupDelayShown, cursorIndex);
     if (hasFocus()) {
         paintFocusRing(painter, rect());
     }

@@ -3,15 +3,21 @@
 // that reads the values at one frequency out, under the pointer or moved by the arrow keys.
 #pragma once
 
+#include "ui/plot/plot_scale.h"
+
 #include <QColor>
+#include <QFont>
 #include <QImage>
 #include <QLocale>
+#include <QPalette>
+#include <QPixmap>
 #include <QPointF>
 #include <QSize>
 #include <QString>
 #include <QWidget>
 #include <cstddef>
 #include <optional>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -95,7 +101,26 @@ class ResponsePlot : public QWidget {
     void moveCursor(std::optional<std::size_t> point, CursorSource source);
     void refreshReadout();
 
+    // What the fixed layer (grid, axis labels, legend) was drawn for: the widget's size, pixel
+    // ratio, palette, font and locale, and what the scene puts there (the lower plot's axis and
+    // title, the legend's entries and places).
+    struct FixedLayerKey {
+        QSize size;
+        qreal ratio = 0;
+        QPalette palette;
+        QFont font;
+        QString locale;
+        bool groupDelay = false;
+        plot::Axis lowerAxis{};
+        std::vector<std::tuple<int, QRgb, QString, QPointF>> legend;
+
+        bool operator==(const FixedLayerKey&) const = default;
+    };
+
     PlotData shown;
+    // The fixed layer as last drawn: only the curves change while one types.
+    QPixmap fixedLayer;
+    FixedLayerKey fixedLayerKey;
     bool groupDelayShown = false;
     std::optional<std::size_t> cursorIndex;
     CursorSource cursorSource = CursorSource::Keys;
