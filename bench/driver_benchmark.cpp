@@ -4,6 +4,8 @@
 #include "calc/circuit.h"
 #include "calc/drivers/driver_curve.h"
 #include "calc/drivers/frd_reader.h"
+#include "calc/export/design_file.h"
+#include "calc/live_design.h"
 #include "calc/response/acoustic_figures.h"
 #include "calc/response/curves.h"
 #include "calc/response/tolerance_band.h"
@@ -79,5 +81,41 @@ void minimumPhaseOfADriver(benchmark::State& state) {
 }
 
 BENCHMARK(minimumPhaseOfADriver)->Unit(benchmark::kMillisecond);
+
+// Opening a design file with three 1,000-point drivers: reading it, replaying its boxes, and the
+// drivers' curves (the first with its minimum phase) that the windows then draw from.
+void openDesignWithThreeDrivers(benchmark::State& state) {
+    crossover::DesignDocument document;
+    for (std::size_t i = 0; i < crossover::SectionCount; ++i) {
+        document.sections[i] = {std::string(pellix_test::RealisticTexts[i].component),
+                                std::string(pellix_test::RealisticTexts[i].frequency),
+                                crossover::LiveDesign::Edit::Frequency};
+    }
+    const std::array models{&pellix_test::Tweeter, &pellix_test::Midrange, &pellix_test::Woofer};
+    const auto frequencies = pellix_test::logSpaced(10.0, 40e3, DriverPoints);
+    for (std::size_t w = 0; w < models.size(); ++w) {
+        document.drivers[w] = {models[w]->response(frequencies, true, "driver.frd"), w == 0};
+    }
+    const std::string text = crossover::designText(document);
+    for (auto _ : state) {
+        const auto read = crossover::readDesign("design.pellix", text);
+        crossover::LiveDesign design;
+        for (const auto& edit : crossover::replayEdits(read->sections)) {
+            if (edit.component) {
+                design.componentEdited(edit.section, edit.text, ".");
+            } else {
+                design.frequencyEdited(edit.section, edit.text, ".");
+            }
+        }
+        for (const auto& driver : read->drivers) {
+            crossover::DriverCurve curve(*driver.response, driver.minimumPhase);
+            benchmark::DoNotOptimize(curve);
+        }
+        benchmark::DoNotOptimize(design);
+    }
+    state.counters["bytes"] = static_cast<double>(text.size());
+}
+
+BENCHMARK(openDesignWithThreeDrivers)->Unit(benchmark::kMillisecond);
 
 } // namespace
