@@ -192,6 +192,19 @@ INSTANTIATE_TEST_SUITE_P(
         RefusedCase{"NegativeFrequency", withFourthLine("-300 80 0"), 5,
                     "the frequency is not above zero"},
         RefusedCase{"NoLevel", withFourthLine("300"), 5, "a frequency without a level"},
+        // Levels no measurement has, whose amplitudes overflow once the filter multiplies them.
+        RefusedCase{"LevelBeyondMeasurement", withFourthLine("1 200071 160"), 5,
+                    "the point is beyond any measurement"},
+        RefusedCase{"NegativeLevelBeyondMeasurement", withFourthLine("300 -401 0"), 5,
+                    "the point is beyond any measurement"},
+        // Frequencies no measurement has, which would space the minimum phase over more decades
+        // than a size holds.
+        RefusedCase{"TinyFrequency", withFourthLine("1e-308 86 0"), 5,
+                    "the point is beyond any measurement"},
+        RefusedCase{"HugeFrequency", withFourthLine("1e7 86 0"), 5,
+                    "the point is beyond any measurement"},
+        RefusedCase{"PhaseBeyondMeasurement", withFourthLine("300 80 1e300"), 5,
+                    "the point is beyond any measurement"},
         RefusedCase{"NotText", withFourthLine(std::string("300 80\0 0", 9)), 5,
                     "not a text file"},
         RefusedCase{"NinePoints", Plain.substr(0, Plain.rfind('\n', Plain.size() - 2) + 1),
