@@ -320,6 +320,22 @@ TEST(MinimumPhase, ConstantSlopesGiveTheirPhaseToTheEdges) {
     }
 }
 
+// A long file's level is read at fewer points before its minimum phase is computed (a 10 MB file
+// took seconds): the phase stays that of the level as measured.
+TEST(DriverCurve, MinimumPhaseOfALongFileIsItsLevel) {
+    const auto frequencies = logSpaced(10.0, 40e3, 200'000);
+    const auto response = pellix_test::Woofer.response(frequencies, false, "long.frd");
+    const crossover::DriverCurve curve(response, true);
+    const auto at = logSpaced(20.0, 20e3, 7);
+    const auto exact = crossover::minimumPhaseDegrees(frequencies, response.levelDb, at);
+    for (std::size_t i = 0; i < at.size(); ++i) {
+        const auto point = curve.pointAt(at[i]);
+        ASSERT_TRUE(point.has_value());
+        EXPECT_NEAR(std::arg(point->value) * 180.0 / std::numbers::pi, exact[i], 0.05)
+            << at[i] << " Hz";
+    }
+}
+
 TEST(DriverCurve, HasNoValueOutsideItsPoints) {
     const auto frequencies = logSpaced(100.0, 10e3, 30);
     const crossover::DriverCurve curve(pellix_test::Midrange.response(frequencies, true, "mid.frd"),
