@@ -118,4 +118,20 @@ void openDesignWithThreeDrivers(benchmark::State& state) {
 
 BENCHMARK(openDesignWithThreeDrivers)->Unit(benchmark::kMillisecond);
 
+// The longest file read (10 MB holds some 700,000 points): its minimum phase at load stays well
+// within a second.
+constexpr std::size_t LongestFilePoints = 700'000;
+void minimumPhaseOfTheLongestFile(benchmark::State& state) {
+    const auto response = pellix_test::Midrange.response(
+        pellix_test::logSpaced(crossover::LowestMeasuredFrequency,
+                               crossover::HighestMeasuredFrequency, LongestFilePoints),
+        false, "long.frd");
+    for (auto _ : state) {
+        crossover::DriverCurve curve(response, true);
+        benchmark::DoNotOptimize(curve);
+    }
+}
+
+BENCHMARK(minimumPhaseOfTheLongestFile)->Unit(benchmark::kMillisecond);
+
 } // namespace

@@ -40,9 +40,20 @@ DriverCurve::DriverCurve(const DriverResponse& response, bool minimumPhase)
         phasePoints = {levelPoints.lnF, response.phaseDegrees};
         return;
     }
-    const std::vector<double> at = evenlySpaced(
-        response.frequencies.front(), response.frequencies.back(), MinimumPhasePointsPerDecade);
-    phasePoints = {logarithms(at), minimumPhaseDegrees(response.frequencies, response.levelDb, at)};
+    const double lowest = response.frequencies.front();
+    const double highest = response.frequencies.back();
+    const std::vector<double> at = evenlySpaced(lowest, highest, MinimumPhasePointsPerDecade);
+    const std::vector<double> levelFrequencies =
+        evenlySpaced(lowest, highest, MinimumPhaseLevelPointsPerDecade);
+    if (levelFrequencies.size() >= response.frequencies.size()) {
+        phasePoints = {logarithms(at),
+                       minimumPhaseDegrees(response.frequencies, response.levelDb, at)};
+        return;
+    }
+    std::vector<double> level(levelFrequencies.size());
+    std::transform(levelFrequencies.begin(), levelFrequencies.end(), level.begin(),
+                   [this](double f) { return levelPoints.at(std::log(f)).first; });
+    phasePoints = {logarithms(at), minimumPhaseDegrees(levelFrequencies, level, at)};
 }
 
 double DriverCurve::lowestFrequency() const {

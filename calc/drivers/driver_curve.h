@@ -15,6 +15,10 @@ namespace crossover {
 // The minimum phase is computed at this many points a decade over the measured range, and read
 // between them like a measured phase.
 inline constexpr double MinimumPhasePointsPerDecade = 96.0;
+// A level with more points than this many a decade is read at this many a decade, evenly spaced,
+// before its minimum phase is computed: the computation takes a time in proportion to the level's
+// points times the phase's, and a long file's points lie far closer than the phase can show.
+inline constexpr double MinimumPhaseLevelPointsPerDecade = 16.0 * MinimumPhasePointsPerDecade;
 
 class DriverCurve {
   public:

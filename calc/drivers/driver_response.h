@@ -12,6 +12,21 @@ namespace crossover {
 // The least a response must hold to be used: this many points over at least an octave.
 inline constexpr std::size_t MinimumDriverPoints = 10;
 inline constexpr double OctaveRatio = 2.0;
+// The frequencies (hertz) and the largest level (either way of zero, dB) and phase (degrees) a
+// point may have. Beyond them a point is no measurement: a level of more than a few hundred dB
+// overflows a double as an amplitude (10^(dB / 20)) once the filter and the trims multiply it,
+// and the driver's curve spaces its minimum phase evenly over the points' range.
+inline constexpr double LowestMeasuredFrequency = 1e-2;
+inline constexpr double HighestMeasuredFrequency = 1e6;
+inline constexpr double LargestLevelDb = 400.0;
+inline constexpr double LargestPhaseDegrees = 1e7;
+
+// Whether a point lies within those bounds.
+[[nodiscard]] inline bool measurable(double frequency, double levelDb, double phaseDegrees) {
+    return frequency >= LowestMeasuredFrequency && frequency <= HighestMeasuredFrequency &&
+           levelDb >= -LargestLevelDb && levelDb <= LargestLevelDb &&
+           phaseDegrees >= -LargestPhaseDegrees && phaseDegrees <= LargestPhaseDegrees;
+}
 
 struct DriverResponse {
     std::string name;                 // the file's name, without its folder: "tweeter.frd"

@@ -225,6 +225,9 @@ Result<DriverResponse> readResponse(std::string_view bytes, std::string name) {
         if (!(values[0] > 0.0)) {
             return lineFailure(lineNumber, "the frequency is not above zero");
         }
+        if (!measurable(values[0], values[1], values[2])) {
+            return lineFailure(lineNumber, "the point is beyond any measurement");
+        }
         withPhase = withPhase && used == UsedFields;
         points.push_back({values[0], values[1], values[2]});
     }

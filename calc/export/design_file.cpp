@@ -233,6 +233,9 @@ std::optional<DriverResponse> driverIn(const Json& way, const std::string& where
             frequency <= 0.0) {
             throw Refusal{pointsPath + " must hold finite numbers and frequencies above zero"};
         }
+        if (!measurable(frequency, level, phase)) {
+            throw Refusal{pointsPath + " must hold points a measurement can have"};
+        }
         if (!response.frequencies.empty() && frequency <= response.frequencies.back()) {
             throw Refusal{pointsPath + " must be in ascending frequency"};
         }

@@ -192,6 +192,14 @@ INSTANTIATE_TEST_SUITE_P(
                         [[20,1],[10,1]]}})"),
                     "design.pellix cannot be opened: ways.High.driver.points must be in "
                     "ascending frequency."},
+        RefusedCase{"LevelBeyondMeasurement", withWay(R"({"driver": {"name": "d.frd", "points":
+                        [[20,1],[40,1e300]]}})"),
+                    "design.pellix cannot be opened: ways.High.driver.points must hold points "
+                    "a measurement can have."},
+        RefusedCase{"FrequencyBeyondMeasurement", withWay(R"({"driver": {"name": "d.frd",
+                        "points": [[1e-308,1],[40,1]]}})"),
+                    "design.pellix cannot be opened: ways.High.driver.points must hold points "
+                    "a measurement can have."},
         RefusedCase{"MixedPhase", withWay(R"({"driver": {"name": "d.frd", "points":
                         [[20,1,3],[40,1]]}})"),
                     "design.pellix cannot be opened: ways.High.driver.points must give the "

@@ -193,6 +193,19 @@ INSTANTIATE_TEST_SUITE_P(
         RefusedCase{"NegativeFrequency", withFourthLine("-300 80 0"), 5,
                     "the frequency is not above zero"},
         RefusedCase{"NoLevel", withFourthLine("300"), 5, "a frequency without a level"},
+        // Levels no measurement has, whose amplitudes overflow once the filter multiplies them.
+        RefusedCase{"LevelBeyondMeasurement", withFourthLine("1 200071 160"), 5,
+                    "the point is beyond any measurement"},
+        RefusedCase{"NegativeLevelBeyondMeasurement", withFourthLine("300 -401 0"), 5,
+                    "the point is beyond any measurement"},
+        // Frequencies no measurement has, which would space the minimum phase over more decades
+        // than a size holds.
+        RefusedCase{"TinyFrequency", withFourthLine("1e-308 86 0"), 5,
+                    "the point is beyond any measurement"},
+        RefusedCase{"HugeFrequency", withFourthLine("1e7 86 0"), 5,
+                    "the point is beyond any measurement"},
+        RefusedCase{"PhaseBeyondMeasurement", withFourthLine("300 80 1e300"), 5,
+                    "the point is beyond any measurement"},
         RefusedCase{"NotText", withFourthLine(std::string("300 80\0 0", 9)), 5,
                     "not a text file"},
         RefusedCase{"NinePoints", Plain.substr(0, Plain.rfind('\n', Plain.size() - 2) + 1),
@@ -305,6 +318,22 @@ TEST(MinimumPhase, ConstantSlopesGiveTheirPhaseToTheEdges) {
     }
     for (const double phase : crossover::minimumPhaseDegrees(frequencies, flat, frequencies)) {
         EXPECT_NEAR(phase, 0.0, 1e-9);
+    }
+}
+
+// A long file's level is read at fewer points before its minimum phase is computed (a 10 MB file
+// took seconds): the phase stays that of the level as measured.
+TEST(DriverCurve, MinimumPhaseOfALongFileIsItsLevel) {
+    const auto frequencies = logSpaced(10.0, 40e3, 200'000);
+    const auto response = pellix_test::Woofer.response(frequencies, false, "long.frd");
+    const crossover::DriverCurve curve(response, true);
+    const auto at = logSpaced(20.0, 20e3, 7);
+    const auto exact = crossover::minimumPhaseDegrees(frequencies, response.levelDb, at);
+    for (std::size_t i = 0; i < at.size(); ++i) {
+        const auto point = curve.pointAt(at[i]);
+        ASSERT_TRUE(point.has_value());
+        EXPECT_NEAR(std::arg(point->value) * 180.0 / std::numbers::pi, exact[i], 0.05)
+            << at[i] << " Hz";
     }
 }
 
