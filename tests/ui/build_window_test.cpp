@@ -77,6 +77,15 @@ class BuildWindowTest : public QObject {
     void typeRealisticDesign() const {
         typeDesign("10", "3000", "10", "3000", "47", "300", "10", "300");
     }
+    // Save as CSV… to a path: what the window reported, empty when it reported nothing.
+    static QString saveCsvTo(pellix::BuildWindow& build, const QString& path) {
+        QString reported;
+        build.parts().setFileDialogs(
+            [&path](QWidget*) { return path; },
+            [&reported](QWidget*, const QString& message) { reported = message; });
+        build.parts().saveAsCsv();
+        return reported;
+    }
     pellix::BuildWindow* openBuild() const {
         QTest::keyClick(control("Texte1"), Qt::Key_B, Qt::ControlModifier);
         auto* build = window->buildWindow();
@@ -618,22 +627,14 @@ class BuildWindowTest : public QObject {
         auto* build = openBuild();
         QTemporaryDir folder;
         const QString path = folder.filePath(QStringLiteral("missing/parts.csv"));
-        QString reported;
-        build->parts().setFileDialogs(
-            [&path](QWidget*) { return path; },
-            [&reported](QWidget*, const QString& message) { reported = message; });
-        build->parts().saveAsCsv();
+        QString reported = saveCsvTo(*build, path);
         QVERIFY2(reported.contains(path), qPrintable(reported));
         QVERIFY(QDir(folder.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot).isEmpty());
 
         // And a save that works writes the whole list with a point, whatever the locale.
         QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
         const QString good = folder.filePath(QStringLiteral("parts.csv"));
-        build->parts().setFileDialogs(
-            [&good](QWidget*) { return good; },
-            [&reported](QWidget*, const QString& message) { reported = message; });
-        reported.clear();
-        build->parts().saveAsCsv();
+        reported = saveCsvTo(*build, good);
         QVERIFY(reported.isEmpty());
         QFile saved(good);
         QVERIFY(saved.open(QIODevice::ReadOnly));
@@ -668,11 +669,7 @@ class BuildWindowTest : public QObject {
         disk.fill();
         typeRealisticDesign();
         auto* build = openBuild();
-        QString reported;
-        build->parts().setFileDialogs(
-            [&path](QWidget*) { return path; },
-            [&reported](QWidget*, const QString& message) { reported = message; });
-        build->parts().saveAsCsv();
+        const QString reported = saveCsvTo(*build, path);
         QVERIFY2(reported.contains(path), qPrintable(reported));
         QVERIFY2(reported.contains(QStringLiteral("No space left on device")),
                  qPrintable(reported));
