@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 #include <limits>
 #include <numbers>
 #include <vector>
@@ -12,7 +11,6 @@
 namespace crossover {
 namespace {
 
-constexpr double PercentPerUnit = 100.0;
 constexpr double MicrosecondsPerSecond = 1e6;
 
 // Every value of a series within a range, ascending.
@@ -61,23 +59,6 @@ std::pair<double, double> nearestPair(const std::vector<double>& firsts,
 
 double amplitude(double levelDb) {
     return std::pow(10.0, levelDb / (2.0 * sdomain::DecibelsPerBel));
-}
-
-// "3.00 kHz", "250 Hz": three significant digits.
-std::string frequencyText(double frequency, std::string_view decimalSeparator) {
-    constexpr double Kilo = 1e3;
-    const bool kilo = frequency >= Kilo;
-    const double number = kilo ? frequency / Kilo : frequency;
-    constexpr int Significant = 3;
-    const int decimals =
-        std::max(0, Significant - 1 - static_cast<int>(std::floor(std::log10(number))));
-    std::array<char, 32> buffer{};
-    std::snprintf(buffer.data(), buffer.size(), "%.*f", decimals, number);
-    std::string text(buffer.data());
-    if (const auto point = text.find('.'); point != std::string::npos) {
-        text.replace(point, 1, decimalSeparator);
-    }
-    return text + (kilo ? " kHz" : " Hz");
 }
 
 } // namespace
@@ -160,29 +141,6 @@ PerOutputWay<WayStages> outputStages(const FilterParts& parts, std::optional<Par
         }
     }
     return stages;
-}
-
-std::optional<std::string> shortDelayLine(Way way, const WayStages& stages,
-                                          std::string_view decimalSeparator) {
-    if (!stages.delay) {
-        return std::nullopt;
-    }
-    const std::size_t count = stages.delay->count;
-    const double ideal = stages.delaySeconds / (2.0 * static_cast<double>(count));
-    const double held = allPassDelay(count, ideal, stages.crossoverFrequency) / stages.delaySeconds;
-    if (held >= HeldDelayShare) {
-        return std::nullopt;
-    }
-    std::array<char, 32> delay{};
-    std::snprintf(delay.data(), delay.size(), "%g", stages.delaySeconds * MicrosecondsPerSecond);
-    std::string delayText(delay.data());
-    if (const auto point = delayText.find('.'); point != std::string::npos) {
-        delayText.replace(point, 1, decimalSeparator);
-    }
-    return std::string(wayName(way)) + " delay: " + std::to_string(count) +
-           " all-pass stages hold only " + std::to_string(std::lround(held * PercentPerUnit)) +
-           " % of " + delayText + " µs at " +
-           frequencyText(stages.crossoverFrequency, decimalSeparator) + ".";
 }
 
 } // namespace crossover

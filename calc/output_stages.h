@@ -11,8 +11,6 @@
 #include <array>
 #include <cstddef>
 #include <optional>
-#include <string>
-#include <string_view>
 
 namespace crossover {
 
@@ -84,10 +82,5 @@ struct WayStages {
 // level stage while every level is 0 dB; a way without a crossover has no delay stages.
 [[nodiscard]] PerOutputWay<WayStages> outputStages(const FilterParts& parts,
                                                    std::optional<PartsChoice> choice);
-
-// "High delay: 4 all-pass stages hold only 67 % of 300 µs at 3.00 kHz." where a way's stages
-// hold less than HeldDelayShare of its delay at its crossover; nothing otherwise.
-[[nodiscard]] std::optional<std::string> shortDelayLine(Way way, const WayStages& stages,
-                                                        std::string_view decimalSeparator);
 
 } // namespace crossover

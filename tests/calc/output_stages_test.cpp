@@ -1,6 +1,7 @@
 #include "calc/output_stages.h"
 #include "calc/response/network.h"
 #include "calc/response/tolerance_band.h"
+#include "calc/stage_lines.h"
 #include "filter_design_fixture.h"
 
 #include <cmath>
@@ -157,6 +158,24 @@ TEST(DelayStages, CheckLineOnlyWhereFourStagesFallShort) {
               std::nullopt);
     EXPECT_EQ(crossover::shortDelayLine(crossover::Way::Low, crossover::WayStages{}, "."),
               std::nullopt);
+}
+
+// The lines the Drivers tab shows under each way, from the worked levels and delays.
+TEST(StageLines, SayThePartsAndWhatTheyGive) {
+    EXPECT_EQ(crossover::levelStageLine(-4.0, crossover::levelStage(-4.0, PartsChoice::Fine), "."),
+              "Level -4.0 dB: Rg 18.7 kΩ, Rf 11.8 kΩ (-4.00 dB)");
+    EXPECT_EQ(crossover::levelStageLine(0.0, crossover::levelStage(0.0, PartsChoice::Coarse), ","),
+              "Level 0,0 dB: Rg 10 kΩ, Rf 10 kΩ (0,00 dB)");
+    EXPECT_EQ(crossover::delayStageLine(delayedBy(58.0, 3000.0), "."),
+              std::optional<std::string>("Delay 58 µs: 2 all-pass stages, 6.04 kΩ and 2.4 nF "
+                                         "(58.0 µs at 20 Hz, 54.0 µs at 3.00 kHz)"));
+    const auto one = crossover::delayStageLine(delayedBy(20.0, 250.0), ",");
+    ASSERT_TRUE(one);
+    EXPECT_TRUE(one->starts_with("Delay 20 µs: 1 all-pass stage, ")) << *one;
+    EXPECT_TRUE(one->ends_with(" µs at 250 Hz)")) << *one;
+    EXPECT_EQ(crossover::delayStageLine(crossover::WayStages{}, "."), std::nullopt);
+    EXPECT_EQ(crossover::swappedDriverLine(crossover::Way::Mid),
+              "Connect the Mid driver with its terminals swapped.");
 }
 
 // A realistic design with the High way 4 dB down and 58 µs late, the Low way 2 dB up, with fine

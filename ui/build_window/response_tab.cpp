@@ -1,7 +1,7 @@
 #include "ui/build_window/response_tab.h"
 
 #include "calc/design_checks.h"
-#include "calc/output_stages.h"
+#include "calc/stage_lines.h"
 #include "calc/response/acoustic_figures.h"
 #include "calc/response/curves.h"
 #include "calc/response/extremes.h"
