@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <limits>
 #include <numbers>
 #include <vector>
@@ -31,11 +32,13 @@ std::vector<double> valuesWithin(Series series, const PartRange& range) {
     return values;
 }
 
-// The pair (first, second) of the two lists whose combination is nearest the target, by the
-// distance `distance` gives, the first nearest the reference among equals.
-template <class Distance>
+// The pair (first, second) of the two ascending lists whose combination is nearest the target, by
+// the distance `distance` gives, the first nearest the reference among equals. For each first the
+// distance grows either side of the second `ideal` names, so only the two seconds around it are
+// weighed.
+template <class Ideal, class Distance>
 std::pair<double, double> nearestPair(const std::vector<double>& firsts,
-                                      const std::vector<double>& seconds,
+                                      const std::vector<double>& seconds, const Ideal& ideal,
                                       const Distance& distance) {
     std::pair<double, double> best{firsts.front(), seconds.front()};
     double bestDistance = std::numeric_limits<double>::infinity();
@@ -44,11 +47,14 @@ std::pair<double, double> nearestPair(const std::vector<double>& firsts,
     constexpr double SameDistance = 1e-12;
     for (const double first : firsts) {
         const double reference = std::abs(std::log(first / StageReferenceOhms));
-        for (const double second : seconds) {
-            const double d = distance(first, second);
+        const auto above = std::lower_bound(seconds.begin(), seconds.end(), ideal(first));
+        const auto from = above == seconds.begin() ? above : std::prev(above);
+        const auto to = above == seconds.end() ? above : std::next(above);
+        for (auto second = from; second != to; ++second) {
+            const double d = distance(first, *second);
             if (d < bestDistance - SameDistance ||
                 (d <= bestDistance + SameDistance && reference < bestReference)) {
-                best = {first, second};
+                best = {first, *second};
                 bestDistance = d;
                 bestReference = reference;
             }
@@ -83,9 +89,9 @@ LevelStage levelStage(double levelDb, std::optional<PartsChoice> choice) {
     const std::vector<double> values =
         valuesWithin(seriesFor(Passive::Resistor, *choice), StageResistorRange);
     const double target = amplitude(levelDb);
-    const auto [rg, rf] = nearestPair(values, values, [target](double g, double f) {
-        return std::abs(std::log(f / g / target));
-    });
+    const auto [rg, rf] = nearestPair(
+        values, values, [target](double g) { return g * target; },
+        [target](double g, double f) { return std::abs(std::log(f / g / target)); });
     return {rg, rf};
 }
 
@@ -105,10 +111,11 @@ DelayStages delayStages(double delaySeconds, double frequency, std::optional<Par
     if (!choice) {
         return {count, StageReferenceOhms, ideal / StageReferenceOhms};
     }
-    const auto [r, c] =
-        nearestPair(valuesWithin(seriesFor(Passive::Resistor, *choice), StageResistorRange),
-                    valuesWithin(seriesFor(Passive::Capacitor, *choice), StageCapacitorRange),
-                    [ideal](double rr, double cc) { return std::abs(std::log(rr * cc / ideal)); });
+    const auto [r, c] = nearestPair(
+        valuesWithin(seriesFor(Passive::Resistor, *choice), StageResistorRange),
+        valuesWithin(seriesFor(Passive::Capacitor, *choice), StageCapacitorRange),
+        [ideal](double rr) { return ideal / rr; },
+        [ideal](double rr, double cc) { return std::abs(std::log(rr * cc / ideal)); });
     return {count, r, c};
 }
 
