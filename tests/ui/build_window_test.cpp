@@ -222,6 +222,43 @@ class BuildWindowTest : public QObject {
         QVERIFY(build->response().checks().contains(pellix::unevenDriversLine()));
     }
 
+    // Under each way the stages its trims take with the chosen parts: every way gets a level
+    // stage once one level is not 0 dB, a delay gets its all-pass stages, an inverted way's driver
+    // is connected the other way round; the lines follow the trims and the choice of parts.
+    void stagesFollowTheTrims() {
+        typeRealisticDesign();
+        auto* build = openBuild();
+        const auto stages = [build](crossover::Way way) {
+            return build->drivers().row(way).stagesText();
+        };
+        const QString none =
+            QStringLiteral("No output stages: the way leaves its last cell as it is.");
+        QCOMPARE(stages(crossover::Way::High), none);
+
+        named<QDoubleSpinBox>(build->drivers(), QStringLiteral("High level (dB)"))->setValue(-4.0);
+        named<QSpinBox>(build->drivers(), QStringLiteral("High delay (\u00b5s)"))->setValue(58);
+        named<QCheckBox>(build->drivers(), QStringLiteral("Invert Mid"))->setChecked(true);
+        QCOMPARE(stages(crossover::Way::High),
+                 QStringLiteral("Level -4.0 dB: Rg 18.7 k\u03a9, Rf 11.8 k\u03a9 (-4.00 dB)\n"
+                                "Delay 58 \u00b5s: 2 all-pass stages, 6.04 k\u03a9 and 2.4 nF "
+                                "(58.0 \u00b5s at 20 Hz, 54.0 \u00b5s at 3.00 kHz)"));
+        QCOMPARE(stages(crossover::Way::Mid),
+                 QStringLiteral("Level 0.0 dB: Rg 10 k\u03a9, Rf 10 k\u03a9 (0.00 dB)\n"
+                                "Connect the Mid driver with its terminals swapped."));
+        QVERIFY(named<QLabel>(build->drivers(), QStringLiteral("Low output stages"))
+                    ->text()
+                    .startsWith(QStringLiteral("Level 0.0 dB: ")));
+
+        build->findChild<QRadioButton*>(QStringLiteral("coarse"))->click();
+        QVERIFY(stages(crossover::Way::High)
+                    .startsWith(QStringLiteral(
+                        "Level -4.0 dB: Rg 13 k\u03a9, Rf 8.2 k\u03a9 (-4.00 dB)\n")));
+
+        named<QDoubleSpinBox>(build->drivers(), QStringLiteral("High level (dB)"))->setValue(0.0);
+        named<QSpinBox>(build->drivers(), QStringLiteral("High delay (\u00b5s)"))->setValue(0);
+        QCOMPARE(stages(crossover::Way::High), none);
+    }
+
     void init() {
         QLocale::setDefault(QLocale::c());
         window = pellix::testing::openMainWindow();

@@ -1,6 +1,7 @@
 #include "ui/build_window/drivers_tab.h"
 
 #include "calc/drivers/frd_reader.h"
+#include "calc/stage_lines.h"
 #include "ui/look/contrast.h"
 #include "ui/model/design_model.h"
 #include "ui/notes/figure_text.h"
@@ -18,6 +19,7 @@
 #include <QMimeData>
 #include <QPushButton>
 #include <QSpinBox>
+#include <QStringList>
 #include <QVBoxLayout>
 #include <filesystem>
 #include <utility>
@@ -77,7 +79,8 @@ DriverRow::DriverRow(DesignModel& designModel, Way rowWay, QWidget* parent)
       statusLabel(new QLabel(this)), clearButton(new QPushButton(QStringLiteral("Clear"), this)),
       level(new QDoubleSpinBox(this)), delay(new QSpinBox(this)), delayDistance(new QLabel(this)),
       offset(new QSpinBox(this)), invert(new QCheckBox(QStringLiteral("Invert"), this)),
-      minimumPhase(new QCheckBox(QStringLiteral("Minimum phase"), this)) {
+      minimumPhase(new QCheckBox(QStringLiteral("Minimum phase"), this)),
+      stagesLabel(new QLabel(this)) {
     const QString name = fromView(crossover::wayName(way));
     setObjectName(name + QStringLiteral("Driver"));
     setAcceptDrops(true);
@@ -101,6 +104,9 @@ DriverRow::DriverRow(DesignModel& designModel, Way rowWay, QWidget* parent)
     offset->setSuffix(QStringLiteral(" mm"));
     invert->setAccessibleName(QStringLiteral("Invert %1").arg(name));
     minimumPhase->setAccessibleName(QStringLiteral("%1 minimum phase").arg(name));
+    stagesLabel->setAccessibleName(QStringLiteral("%1 output stages").arg(name));
+    stagesLabel->setTextFormat(Qt::PlainText);
+    stagesLabel->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
 
     auto* title = new QLabel(name, this);
     QFont bold = title->font();
@@ -128,6 +134,7 @@ DriverRow::DriverRow(DesignModel& designModel, Way rowWay, QWidget* parent)
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(file);
     layout->addLayout(trims);
+    layout->addWidget(stagesLabel);
 
     connect(loadButton, &QPushButton::clicked, this, &DriverRow::askAndLoad);
     connect(clearButton, &QPushButton::clicked, this, [this] {
@@ -207,6 +214,32 @@ QString DriverRow::status() const {
     return statusLabel->text();
 }
 
+void DriverRow::showStages(const crossover::WayStages& stages) {
+    const QByteArray separator = figuresLocale().decimalPoint().toUtf8();
+    QStringList lines;
+    if (stages.level) {
+        lines << QString::fromStdString(crossover::levelStageLine(model.alignment(way).levelDb,
+                                                                  *stages.level, view(separator)));
+    }
+    if (const auto line = crossover::delayStageLine(stages, view(separator))) {
+        lines << QString::fromStdString(*line);
+    }
+    if (const auto line = crossover::shortDelayLine(way, stages, view(separator))) {
+        lines << QString::fromStdString(*line);
+    }
+    if (model.alignment(way).inverted) {
+        lines << QString::fromStdString(crossover::swappedDriverLine(way));
+    }
+    if (lines.isEmpty()) {
+        lines << QStringLiteral("No output stages: the way leaves its last cell as it is.");
+    }
+    stagesLabel->setText(lines.join(QLatin1Char('\n')));
+}
+
+QString DriverRow::stagesText() const {
+    return stagesLabel->text();
+}
+
 void DriverRow::dragEnterEvent(QDragEnterEvent* event) {
     if (event->mimeData()->hasUrls() && event->mimeData()->urls().front().isLocalFile()) {
         event->acceptProposedAction();
@@ -221,7 +254,8 @@ void DriverRow::dropEvent(QDropEvent* event) {
     }
 }
 
-DriversTab::DriversTab(DesignModel& model, QWidget* parent) : QWidget(parent) {
+DriversTab::DriversTab(DesignModel& designModel, QWidget* parent)
+    : QWidget(parent), model(designModel) {
     auto* layout = new QVBoxLayout(this);
     for (const crossover::WayRow& row : crossover::WayTable) {
         rows[crossover::indexOf(row.way)] = new DriverRow(model, row.way, this);
@@ -235,6 +269,23 @@ DriversTab::DriversTab(DesignModel& model, QWidget* parent) : QWidget(parent) {
     note->setWordWrap(true);
     layout->addWidget(note);
     layout->addStretch(1);
+
+    // The stages follow the trims (every way has a level stage once one level is not 0 dB), the
+    // crossovers their delays must hold at, and the parts they are built from.
+    connect(&model, &DesignModel::waysChanged, this, &DriversTab::refreshStages);
+    connect(&model, &DesignModel::sectionChanged, this, &DriversTab::refreshStages);
+    connect(&model, &DesignModel::orderChanged, this, &DriversTab::refreshStages);
+    refreshStages();
+}
+
+void DriversTab::refreshStages() {
+    const crossover::PartsChoice choice = model.partsChoice();
+    auto parts = crossover::filterParts(model.design().filter().sections, crossover::setOf(choice));
+    parts.outputs = model.wayOutputs(/*acoustic=*/false);
+    const auto stages = crossover::outputStages(parts, choice);
+    for (const crossover::WayRow& row : crossover::WayTable) {
+        rows[crossover::indexOf(row.way)]->showStages(stages[crossover::indexOf(row.way)]);
+    }
 }
 
 DriverRow& DriversTab::row(Way way) const {

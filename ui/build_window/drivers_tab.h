@@ -1,9 +1,11 @@
 // The Build window's Drivers tab: for each way, its driver's measured response (loaded from a
 // file, dropped on its row, or cleared) and its trims: level, delay, driver offset, polarity and
-// whether the driver's phase is the minimum phase of its level. It sets them in the design model.
+// whether the driver's phase is the minimum phase of its level. It sets them in the design model,
+// and shows under each way the output stages that build its trims with the chosen parts.
 #pragma once
 
 #include "calc/drivers/driver_response.h"
+#include "calc/output_stages.h"
 #include "calc/ways.h"
 
 #include <QString>
@@ -36,6 +38,9 @@ class DriverRow : public QWidget {
     // Brings the controls up to the model.
     void refresh();
     [[nodiscard]] QString status() const;
+    // The way's output stages with the chosen parts, a line each, and how its driver is connected.
+    void showStages(const crossover::WayStages& stages);
+    [[nodiscard]] QString stagesText() const;
 
     // How a path to load is asked for: a file dialog, or what a test puts in its place.
     using AskPath = std::function<QString(QWidget* parent, const QString& title)>;
@@ -61,6 +66,7 @@ class DriverRow : public QWidget {
     QSpinBox* offset;
     QCheckBox* invert;
     QCheckBox* minimumPhase;
+    QLabel* stagesLabel;
     bool refusal = false;
 };
 
@@ -73,6 +79,9 @@ class DriversTab : public QWidget {
     [[nodiscard]] DriverRow& row(crossover::Way way) const;
 
   private:
+    void refreshStages();
+
+    DesignModel& model;
     crossover::PerOutputWay<DriverRow*> rows{};
 };
 
