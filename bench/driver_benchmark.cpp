@@ -1,11 +1,13 @@
 // Measured drivers: reading a 100,000-line frequency-response file, and the acoustic response's
 // update after a trim changes with three 1,000-point drivers loaded (both part sets' curves, the
-// band through the drivers and the region's figures), which must fit in a frame.
+// band through the drivers and the region's figures), which must fit in a frame: without output
+// stages, and with a level stage on every way and two all-pass stages on the High way.
 #include "calc/circuit.h"
 #include "calc/drivers/driver_curve.h"
 #include "calc/drivers/frd_reader.h"
 #include "calc/export/design_file.h"
 #include "calc/live_design.h"
+#include "calc/output_stages.h"
 #include "calc/response/acoustic_figures.h"
 #include "calc/response/curves.h"
 #include "calc/response/tolerance_band.h"
@@ -38,7 +40,10 @@ void loadLongFile(benchmark::State& state) {
 
 BENCHMARK(loadLongFile)->Unit(benchmark::kMillisecond);
 
-void acousticUpdate(benchmark::State& state) {
+// The High way 58 µs late: two all-pass stages at its 3 kHz crossover.
+constexpr double AlignedDelayMicroseconds = 58.0;
+
+void acousticUpdate(benchmark::State& state, bool stages) {
     const auto designs = pellix_test::filterDesign(pellix_test::RealisticTexts).sections;
     crossover::WayOutputs outputs;
     outputs.acoustic = true;
@@ -48,27 +53,52 @@ void acousticUpdate(benchmark::State& state) {
         outputs.drivers[w] = std::make_shared<const crossover::DriverCurve>(
             models[w]->response(frequencies, true, "driver.frd"), false);
     }
-    double level = 0.0;
+    if (stages) {
+        outputs.alignment[0].delayMicroseconds = AlignedDelayMicroseconds;
+        outputs.stageParts = crossover::PartsChoice::Fine;
+    }
+    // A trim changed: the High level between two values, both 0 dB and -1 dB without stages,
+    // -4 dB and -3 dB with them.
+    const std::array levels = stages ? std::array{-4.0, -3.0} : std::array{0.0, -1.0};
+    std::size_t turn = 0;
     for (auto _ : state) {
-        // A trim changed.
-        level = level == 0.0 ? -1.0 : 0.0;
-        outputs.alignment[0].levelDb = level;
+        outputs.alignment[0].levelDb = levels[turn++ % levels.size()];
         auto chosen = crossover::filterParts(designs, crossover::PartSet::Fine);
         auto ideal = crossover::filterParts(designs, crossover::PartSet::Ideal);
         chosen.outputs = outputs;
         ideal.outputs = outputs;
+        ideal.outputs.stageParts = std::nullopt;
+        // The Drivers tab's lines.
+        auto built = crossover::outputStages(chosen, crossover::PartsChoice::Fine);
         const auto curves = crossover::responseCurves(chosen);
         auto idealCurves = crossover::responseCurves(ideal);
         const auto region = crossover::crossoverRegion(chosen);
         auto band = crossover::toleranceBand(chosen, crossover::PartsChoice::Fine, *region);
         auto figures = crossover::regionFigures(chosen, *curves.way(crossover::Way::Sum), *region);
+        benchmark::DoNotOptimize(built);
         benchmark::DoNotOptimize(idealCurves);
         benchmark::DoNotOptimize(band);
         benchmark::DoNotOptimize(figures);
     }
 }
 
-BENCHMARK(acousticUpdate)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(acousticUpdate, withoutStages, false)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(acousticUpdate, withStages, true)->Unit(benchmark::kMillisecond);
+
+// Choosing every way's stages with fine parts: three level stages and two all-pass stages, their
+// values sought among the series' pairs.
+void chooseOutputStages(benchmark::State& state) {
+    auto parts = crossover::filterParts(
+        pellix_test::filterDesign(pellix_test::RealisticTexts).sections, crossover::PartSet::Fine);
+    parts.outputs.alignment[0] = {-4.0, AlignedDelayMicroseconds, 0.0, false};
+    parts.outputs.alignment[2] = {2.0, 0.0, 0.0, false};
+    for (auto _ : state) {
+        auto stages = crossover::outputStages(parts, crossover::PartsChoice::Fine);
+        benchmark::DoNotOptimize(stages);
+    }
+}
+
+BENCHMARK(chooseOutputStages)->Unit(benchmark::kMicrosecond);
 
 // Loading a driver without phase computes its minimum phase once.
 void minimumPhaseOfADriver(benchmark::State& state) {
