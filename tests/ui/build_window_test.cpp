@@ -248,6 +248,13 @@ class BuildWindowTest : public QObject {
         QVERIFY(named<QLabel>(build->drivers(), QStringLiteral("Low output stages"))
                     ->text()
                     .startsWith(QStringLiteral("Level 0.0 dB: ")));
+        // The README's picture of the Drivers tab, when asked for.
+        if (const QString shots = qEnvironmentVariable("PELLIX_SCREENSHOT_DIR"); !shots.isEmpty()) {
+            build->tabs().setCurrentWidget(&build->drivers());
+            build->resize(820, 720);
+            build->refreshNow();
+            QVERIFY(build->grab().save(QDir(shots).filePath(QStringLiteral("build-drivers.png"))));
+        }
 
         build->findChild<QRadioButton*>(QStringLiteral("coarse"))->click();
         QVERIFY(stages(crossover::Way::High)
