@@ -228,7 +228,9 @@ class BuildWindowTest : public QObject {
     void stagesFollowTheTrims() {
         typeRealisticDesign();
         auto* build = openBuild();
+        build->tabs().setCurrentWidget(&build->drivers());
         const auto stages = [build](crossover::Way way) {
+            QCoreApplication::sendPostedEvents(build);
             return build->drivers().row(way).stagesText();
         };
         const QString none =
@@ -250,7 +252,6 @@ class BuildWindowTest : public QObject {
                     .startsWith(QStringLiteral("Level 0.0 dB: ")));
         // The README's picture of the Drivers tab, when asked for.
         if (const QString shots = qEnvironmentVariable("PELLIX_SCREENSHOT_DIR"); !shots.isEmpty()) {
-            build->tabs().setCurrentWidget(&build->drivers());
             build->resize(820, 720);
             build->refreshNow();
             QVERIFY(build->grab().save(QDir(shots).filePath(QStringLiteral("build-drivers.png"))));

@@ -166,7 +166,11 @@ BuildWindow::BuildWindow(DesignModel& designModel, const WindowActions& windowAc
     });
     connect(&model, &DesignModel::sectionChanged, this, &BuildWindow::scheduleRefresh);
     connect(tabWidget, &QTabWidget::currentChanged, this, [this] {
-        if (tabWidget->currentWidget() == responseTab ? responseStale : partsStale) {
+        const QWidget* current = tabWidget->currentWidget();
+        if (current == responseTab  ? responseStale
+            : current == partsTab   ? partsStale
+            : current == driversTab ? driversStale
+                                    : false) {
             refreshShown();
         }
     });
@@ -273,6 +277,7 @@ void BuildWindow::refreshShown() {
     refreshPending = false;
     responseStale = true;
     partsStale = true;
+    driversStale = true;
     const bool isFine = model.partsChoice() == crossover::PartsChoice::Fine;
     if (fine->isChecked() != isFine) {
         (isFine ? fine : coarse)->setChecked(true);
@@ -285,6 +290,9 @@ void BuildWindow::refreshShown() {
     } else if (tabWidget->currentWidget() == partsTab) {
         partsTab->refresh();
         partsStale = false;
+    } else if (tabWidget->currentWidget() == driversTab) {
+        driversTab->refreshStages();
+        driversStale = false;
     }
 }
 
@@ -292,9 +300,11 @@ void BuildWindow::refreshNow() {
     refreshPending = false;
     responseStale = false;
     partsStale = false;
+    driversStale = false;
     responseTab->show(responseFigures(model.design().filter(), model.partsChoice(), figuresLocale(),
                                       model.wayOutputs(responseTab->acoustic())));
     partsTab->refresh();
+    driversTab->refreshStages();
 }
 
 void BuildWindow::copyResponseData() const {

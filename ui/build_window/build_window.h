@@ -77,6 +77,7 @@ class BuildWindow : public QWidget {
     bool refreshPending = false;
     bool responseStale = false;
     bool partsStale = false;
+    bool driversStale = false;
 };
 
 } // namespace pellix

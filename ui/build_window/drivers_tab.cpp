@@ -270,14 +270,11 @@ DriversTab::DriversTab(DesignModel& designModel, QWidget* parent)
     layout->addWidget(note);
     layout->addStretch(1);
 
-    // The stages follow the trims (every way has a level stage once one level is not 0 dB), the
-    // crossovers their delays must hold at, and the parts they are built from.
-    connect(&model, &DesignModel::waysChanged, this, &DriversTab::refreshStages);
-    connect(&model, &DesignModel::sectionChanged, this, &DriversTab::refreshStages);
-    connect(&model, &DesignModel::orderChanged, this, &DriversTab::refreshStages);
     refreshStages();
 }
 
+// The stages follow the trims (every way has a level stage once one level is not 0 dB), the
+// crossovers their delays must hold at, and the parts they are built from.
 void DriversTab::refreshStages() {
     const crossover::PartsChoice choice = model.partsChoice();
     auto parts = crossover::filterParts(model.design().filter().sections, crossover::setOf(choice));

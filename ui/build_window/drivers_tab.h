@@ -77,10 +77,10 @@ class DriversTab : public QWidget {
     explicit DriversTab(DesignModel& model, QWidget* parent = nullptr);
 
     [[nodiscard]] DriverRow& row(crossover::Way way) const;
-
-  private:
+    // Brings each way's stages up to the model's trims, crossovers and choice of parts.
     void refreshStages();
 
+  private:
     DesignModel& model;
     crossover::PerOutputWay<DriverRow*> rows{};
 };
