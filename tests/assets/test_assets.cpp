@@ -2,6 +2,7 @@
 // palettes the windows rely on, and that they reach the program through the resource system.
 
 #include "assets/draw/schematic.h"
+#include "assets/draw/stages.h"
 #include "assets/resources.h"
 
 #include <QDir>
@@ -265,6 +266,39 @@ class AssetsTest : public QObject {
                 }
             }
         }
+    }
+
+    // The output stages' drawing keeps every caption clear of the marks and inside the picture
+    // with the longest names and values a way's stages take, whichever stages it has.
+    void stagesDrawingIsClean_data() {
+        QTest::addColumn<bool>("level");
+        QTest::addColumn<int>("allPass");
+        QTest::newRow("level") << true << 0;
+        QTest::newRow("one all-pass") << false << 1;
+        QTest::newRow("level and four all-pass") << true << 4;
+    }
+    void stagesDrawingIsClean() {
+        QFETCH(bool, level);
+        QFETCH(int, allPass);
+        pellix::draw::StageCaptions captions{
+            QStringLiteral("Output High"), QStringLiteral("High"), {}, {}};
+        if (level) {
+            captions.level = {QStringLiteral("RgH 100 k\u03a9"), QStringLiteral("RfH 100 k\u03a9")};
+        }
+        if (allPass > 0) {
+            const QString n = allPass == 1 ? QStringLiteral("1") : QStringLiteral("1\u20134");
+            captions.allPass = {QStringLiteral("RpH") + n + QStringLiteral(" 10 k\u03a9"),
+                                QStringLiteral("RqH") + n + QStringLiteral(" 10 k\u03a9"),
+                                QStringLiteral("RtH") + n + QStringLiteral(" 97.6 k\u03a9"),
+                                QStringLiteral("CtH") + n + QStringLiteral(" 820 nF"), allPass};
+        }
+        for (const qreal scale : {1.0, 2.0}) {
+            const auto drawing = pellix::draw::drawStages(captions, scale);
+            QVERIFY2(drawing.crowding.isEmpty(), qPrintable(drawing.crowding.join(u'\n')));
+            QCOMPARE(drawing.picture.deviceIndependentSize().toSize(),
+                     pellix::draw::stagesSize(captions));
+        }
+        QVERIFY(pellix::draw::drawStages({}, 1.0).picture.isNull());
     }
 
     void drawingRefusesWhatItCannotDo() {

@@ -252,7 +252,7 @@ class BuildWindowTest : public QObject {
                     .startsWith(QStringLiteral("Level 0.0 dB: ")));
         // The README's picture of the Drivers tab, when asked for.
         if (const QString shots = qEnvironmentVariable("PELLIX_SCREENSHOT_DIR"); !shots.isEmpty()) {
-            build->resize(820, 720);
+            build->resize(820, 900);
             build->refreshNow();
             QVERIFY(build->grab().save(QDir(shots).filePath(QStringLiteral("build-drivers.png"))));
         }

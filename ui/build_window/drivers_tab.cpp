@@ -1,5 +1,7 @@
 #include "ui/build_window/drivers_tab.h"
 
+#include "assets/draw/stages.h"
+#include "calc/bill_of_materials.h"
 #include "calc/drivers/frd_reader.h"
 #include "calc/stage_lines.h"
 #include "ui/look/contrast.h"
@@ -17,7 +19,9 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMimeData>
+#include <QPainter>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QSpinBox>
 #include <QStringList>
 #include <QVBoxLayout>
@@ -58,7 +62,70 @@ QColor refusalColour(const QColor& background) {
                                                                                      : LightRed;
 }
 
+// A part's caption on the drawing: its name and value, "RgH 18.7 kΩ".
+QString partCaption(const QString& name, double value, crossover::PartKind kind,
+                    const QByteArray& separator) {
+    const auto text = crossover::valueText(value, kind, view(separator));
+    return QStringLiteral("%1 %2 %3")
+        .arg(name, QString::fromStdString(text.number), fromView(text.unit));
+}
+
+// What the drawing writes for a way's stages: each part by the name the parts list gives it
+// (the all-pass parts of every stage at once, "RtH1\u20132", the stages being alike).
+draw::StageCaptions stageCaptions(Way way, const crossover::WayStages& stages) {
+    const QByteArray separator = figuresLocale().decimalPoint().toUtf8();
+    const QString name = fromView(crossover::wayName(way));
+    const QString letter = name.left(1);
+    draw::StageCaptions captions{QStringLiteral("Output %1").arg(name), name, {}, {}};
+    if (stages.level) {
+        captions.level = {partCaption(QStringLiteral("Rg") + letter, stages.level->rg,
+                                      crossover::PartKind::Resistor, separator),
+                          partCaption(QStringLiteral("Rf") + letter, stages.level->rf,
+                                      crossover::PartKind::Resistor, separator)};
+    }
+    if (stages.delay) {
+        const auto count = static_cast<int>(stages.delay->count);
+        const QString numbers =
+            count == 1 ? QStringLiteral("1") : QStringLiteral("1\u2013%1").arg(count);
+        const auto caption = [&](const char* kind, double value, crossover::PartKind part) {
+            return partCaption(QLatin1String(kind) + letter + numbers, value, part, separator);
+        };
+        captions.allPass = {caption("Rp", stages.delay->pair, crossover::PartKind::Resistor),
+                            caption("Rq", stages.delay->pair, crossover::PartKind::Resistor),
+                            caption("Rt", stages.delay->r, crossover::PartKind::Resistor),
+                            caption("Ct", stages.delay->c, crossover::PartKind::Capacitor), count};
+    }
+    return captions;
+}
+
 } // namespace
+
+// A way's output stages drawn in the schematic's style, black on white like the schematic
+// window's picture; hidden while the way has none.
+class StageSketch : public QWidget {
+  public:
+    explicit StageSketch(QWidget* parent) : QWidget(parent) {}
+
+    void setCaptions(draw::StageCaptions newCaptions) {
+        captions = std::move(newCaptions);
+        picture = QImage();
+        setFixedSize(draw::stagesSize(captions));
+        setVisible(!size().isEmpty());
+        update();
+    }
+
+  protected:
+    void paintEvent(QPaintEvent*) override {
+        if (picture.isNull() || picture.devicePixelRatio() != devicePixelRatioF()) {
+            picture = draw::drawStages(captions, devicePixelRatioF()).picture;
+        }
+        QPainter(this).drawImage(QPoint(0, 0), picture);
+    }
+
+  private:
+    draw::StageCaptions captions;
+    QImage picture;
+};
 
 QString driverStatusText(const crossover::WayDriver& driver) {
     if (!driver.response) {
@@ -80,7 +147,7 @@ DriverRow::DriverRow(DesignModel& designModel, Way rowWay, QWidget* parent)
       level(new QDoubleSpinBox(this)), delay(new QSpinBox(this)), delayDistance(new QLabel(this)),
       offset(new QSpinBox(this)), invert(new QCheckBox(QStringLiteral("Invert"), this)),
       minimumPhase(new QCheckBox(QStringLiteral("Minimum phase"), this)),
-      stagesLabel(new QLabel(this)) {
+      stagesLabel(new QLabel(this)), sketch(new StageSketch(this)) {
     const QString name = fromView(crossover::wayName(way));
     setObjectName(name + QStringLiteral("Driver"));
     setAcceptDrops(true);
@@ -107,6 +174,8 @@ DriverRow::DriverRow(DesignModel& designModel, Way rowWay, QWidget* parent)
     stagesLabel->setAccessibleName(QStringLiteral("%1 output stages").arg(name));
     stagesLabel->setTextFormat(Qt::PlainText);
     stagesLabel->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+    sketch->setAccessibleName(QStringLiteral("%1 output stages drawing").arg(name));
+    sketch->hide();
 
     auto* title = new QLabel(name, this);
     QFont bold = title->font();
@@ -135,6 +204,7 @@ DriverRow::DriverRow(DesignModel& designModel, Way rowWay, QWidget* parent)
     layout->addLayout(file);
     layout->addLayout(trims);
     layout->addWidget(stagesLabel);
+    layout->addWidget(sketch);
 
     connect(loadButton, &QPushButton::clicked, this, &DriverRow::askAndLoad);
     connect(clearButton, &QPushButton::clicked, this, [this] {
@@ -234,6 +304,7 @@ void DriverRow::showStages(const crossover::WayStages& stages) {
         lines << QStringLiteral("No output stages: the way leaves its last cell as it is.");
     }
     stagesLabel->setText(lines.join(QLatin1Char('\n')));
+    sketch->setCaptions(stageCaptions(way, stages));
 }
 
 QString DriverRow::stagesText() const {
@@ -256,19 +327,28 @@ void DriverRow::dropEvent(QDropEvent* event) {
 
 DriversTab::DriversTab(DesignModel& designModel, QWidget* parent)
     : QWidget(parent), model(designModel) {
-    auto* layout = new QVBoxLayout(this);
+    // The rows scroll when their stages' drawings make them taller than the window.
+    auto* content = new QWidget;
+    auto* layout = new QVBoxLayout(content);
     for (const crossover::WayRow& row : crossover::WayTable) {
-        rows[crossover::indexOf(row.way)] = new DriverRow(model, row.way, this);
+        rows[crossover::indexOf(row.way)] = new DriverRow(model, row.way, content);
         layout->addWidget(rows[crossover::indexOf(row.way)]);
     }
     auto* note = new QLabel(
         QStringLiteral("Offset: how much farther from the listener the driver's acoustic centre "
                        "is than the others'. Delay and offset add at %1 m/s.")
             .arg(figuresLocale().toString(crossover::SpeedOfSound)),
-        this);
+        content);
     note->setWordWrap(true);
     layout->addWidget(note);
     layout->addStretch(1);
+    auto* scroll = new QScrollArea(this);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidgetResizable(true);
+    scroll->setWidget(content);
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->addWidget(scroll);
 
     refreshStages();
 }

@@ -21,6 +21,7 @@ class QSpinBox;
 namespace pellix {
 
 class DesignModel;
+class StageSketch;
 
 // What a loaded response says of itself: "tweeter.frd: 480 points, 10.0 Hz to 40.0 kHz, with
 // phase", "... minimum phase", or "none (flat)" without one.
@@ -67,6 +68,7 @@ class DriverRow : public QWidget {
     QCheckBox* invert;
     QCheckBox* minimumPhase;
     QLabel* stagesLabel;
+    StageSketch* sketch;
     bool refusal = false;
 };
 
