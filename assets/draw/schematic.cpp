@@ -247,15 +247,9 @@ Schematic drawSchematic(qreal scale) {
     QImage canvas(schematicPixels(scale), QImage::Format_ARGB32_Premultiplied);
     canvas.fill(Qt::white);
 
-    QFont font(QStringLiteral("Liberation Sans"));
-    font.setPixelSize(12);
-    // Light hinting, whatever the desktop's settings: a program scaled for a dense screen would
-    // otherwise turn hinting off and draw other glyphs than pellix-draw does.
-    font.setHintingPreference(QFont::PreferVerticalHinting);
-
     QPainter painter(&canvas);
     painter.scale(scale, scale);
-    Sheet sheet(painter, schematicSize, font);
+    Sheet sheet(painter, schematicSize, sheetFont());
     drawCircuit(sheet);
     painter.end();
 

@@ -36,6 +36,14 @@ QString describe(const QRectF& box) {
 
 } // namespace
 
+QFont sheetFont() {
+    constexpr int PixelSize = 12;
+    QFont font(QStringLiteral("Liberation Sans"));
+    font.setPixelSize(PixelSize);
+    font.setHintingPreference(QFont::PreferVerticalHinting);
+    return font;
+}
+
 Sheet::Sheet(QPainter& painter, QSize size, QFont font)
     : painter_(painter), size_(size), font_(std::move(font)), underlined_(font_) {
     underlined_.setUnderline(true);

@@ -21,6 +21,11 @@ namespace pellix::draw {
 
 enum class Part { Resistor, Capacitor };
 
+// The font every caption of a drawing is written in: Liberation Sans at 12 pixels, lightly hinted
+// whatever the desktop's settings (a program scaled for a dense screen would otherwise turn
+// hinting off and draw other glyphs than pellix-draw does).
+[[nodiscard]] QFont sheetFont();
+
 // Where a caption sits against its anchor point.
 enum class Place {
     Above,      // centred over the point, its lowest ink just above it

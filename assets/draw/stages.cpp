@@ -28,14 +28,6 @@ constexpr int captionHeight = 14; // the ink of a caption, with room
 constexpr int margin = 10;        // round the drawing
 constexpr int terminalLead = 20;  // from the last stage to the output terminal
 constexpr int topRoom = feedbackRise + 2 * Sheet::captionGap + captionHeight + margin;
-constexpr int pixelSize = 12;
-
-QFont sheetFont() {
-    QFont font(QStringLiteral("Liberation Sans"));
-    font.setPixelSize(pixelSize);
-    font.setHintingPreference(QFont::PreferVerticalHinting);
-    return font;
-}
 
 int captionWidth(const QString& text, bool underline = false) {
     QFont font = sheetFont();
