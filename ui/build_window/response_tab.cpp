@@ -1,11 +1,11 @@
 #include "ui/build_window/response_tab.h"
 
 #include "calc/design_checks.h"
-#include "calc/stage_lines.h"
 #include "calc/response/acoustic_figures.h"
 #include "calc/response/curves.h"
 #include "calc/response/extremes.h"
 #include "calc/response/tolerance_band.h"
+#include "calc/stage_lines.h"
 #include "ui/notes/figure_text.h"
 #include "ui/platform/byte_view.h"
 
@@ -93,8 +93,14 @@ class SteadyLabel : public QLabel {
         fit(reshaped);
     }
 
-    // Once shown, the height is set here, and the layout need not ask for it.
+    // Once shown, the height is set here, and the layout need not ask for it; nor need it lay the
+    // text out again at other widths for its size hints on every key: they are the ones taken
+    // when the text last changed shape.
     [[nodiscard]] bool hasHeightForWidth() const override { return !steady; }
+    [[nodiscard]] QSize sizeHint() const override { return steady ? hint : QLabel::sizeHint(); }
+    [[nodiscard]] QSize minimumSizeHint() const override {
+        return steady ? smallest : QLabel::minimumSizeHint();
+    }
 
   protected:
     void resizeEvent(QResizeEvent* event) override {
@@ -113,6 +119,9 @@ class SteadyLabel : public QLabel {
         }
         // A label's height for a width is never less than its minimum height.
         if (mayShrink || !steady) {
+            steady = false;
+            hint = QLabel::sizeHint();
+            smallest = QLabel::minimumSizeHint();
             steady = true;
             setMinimumHeight(0);
             setFixedHeight(heightForWidth(width()));
@@ -126,6 +135,8 @@ class SteadyLabel : public QLabel {
 
     bool steady = false;
     qsizetype shownLines = -1;
+    QSize hint;
+    QSize smallest;
 };
 
 namespace {
