@@ -20,6 +20,8 @@ constexpr std::string_view ResistorNote = "metal film";
 constexpr std::string_view CeramicNote = "C0G";
 constexpr std::string_view FilmNote = "film";
 constexpr std::string_view OpAmpNote = "one per cell and one for the buffer";
+constexpr std::string_view StagesOpAmpNote =
+    "one per cell, one for the buffer, one per output stage";
 constexpr std::string_view AsTypedSeries = "as typed";
 constexpr std::string_view PercentSuffix = " %";
 constexpr std::string_view ReferenceSeparator = ", ";
@@ -95,7 +97,36 @@ std::string_view noteOf(const BomRow& row) {
     case PartKind::OpAmp:
         break;
     }
-    return OpAmpNote;
+    return row.outputStages ? StagesOpAmpNote : OpAmpNote;
+}
+
+constexpr auto StagePartPrefixes =
+    std::to_array<std::string_view>({"Rg", "Rf", "Rt", "Ct", "Rp", "Rq"});
+constexpr std::size_t LevelStageParts = 2; // Rg, Rf: the rest belong to the all-pass stages
+constexpr std::size_t AllPassStageParts = StagePartPrefixes.size() - LevelStageParts;
+
+// Every stage part's reference, made once: for each way its level stage's two, then each
+// all-pass stage's four.
+constexpr std::size_t StageNamesPerWay = LevelStageParts + MostAllPassStages * AllPassStageParts;
+const std::array<std::string, OutputWayCount * StageNamesPerWay>& stageNames() {
+    static const auto names = [] {
+        std::array<std::string, OutputWayCount * StageNamesPerWay> made;
+        for (std::size_t w = 0; w < OutputWayCount; ++w) {
+            const std::string initial = std::string(WayTable[w].name.substr(0, 1));
+            std::size_t at = w * StageNamesPerWay;
+            for (std::size_t p = 0; p < LevelStageParts; ++p) {
+                made[at++] = std::string(StagePartPrefixes[p]) + initial;
+            }
+            for (std::size_t k = 0; k < MostAllPassStages; ++k) {
+                for (std::size_t p = LevelStageParts; p < StagePartPrefixes.size(); ++p) {
+                    made[at++] =
+                        std::string(StagePartPrefixes[p]) + initial + std::to_string(k + 1);
+                }
+            }
+        }
+        return made;
+    }();
+    return names;
 }
 
 } // namespace
@@ -132,11 +163,69 @@ std::vector<ChannelPart> channelParts(const FilterDesign& design, PartsChoice ch
     return parts;
 }
 
-BillOfMaterials billOfMaterials(const FilterDesign& design, PartsChoice choice, int channels) {
+std::string_view stagePartName(StagePart part, Way way, std::size_t stage) {
+    const auto index = static_cast<std::size_t>(part);
+    std::size_t at = indexOf(way) * StageNamesPerWay;
+    if (index < LevelStageParts) {
+        at += index;
+    } else {
+        at += LevelStageParts + std::min(stage, MostAllPassStages - 1) * AllPassStageParts +
+              (index - LevelStageParts);
+    }
+    return stageNames()[at];
+}
+
+PerOutputWay<WayStages> chosenStages(const FilterDesign& design, PartsChoice choice,
+                                     const PerOutputWay<WayAlignment>& alignment) {
+    FilterParts parts = filterParts(design.sections, setOf(choice));
+    parts.outputs.alignment = alignment;
+    return outputStages(parts, choice);
+}
+
+std::vector<ChannelPart> stageChannelParts(const PerOutputWay<WayStages>& stages,
+                                           PartsChoice choice) {
+    std::vector<ChannelPart> parts;
+    for (const WayRow& row : WayTable) {
+        const WayStages& way = stages[indexOf(row.way)];
+        const auto add = [&](StagePart part, std::size_t stage, PartKind kind, double value) {
+            parts.push_back(fixedPart(stagePartName(part, row.way, stage), PartRole::Stage, kind,
+                                      value, 1, choice));
+        };
+        if (way.level) {
+            add(StagePart::Rg, 0, PartKind::Resistor, way.level->rg);
+            add(StagePart::Rf, 0, PartKind::Resistor, way.level->rf);
+        }
+        if (way.delay) {
+            for (std::size_t k = 0; k < std::min(way.delay->count, MostAllPassStages); ++k) {
+                add(StagePart::Rt, k, PartKind::Resistor, way.delay->r);
+                add(StagePart::Ct, k, PartKind::Capacitor, way.delay->c);
+                add(StagePart::Rp, k, PartKind::Resistor, way.delay->pair);
+                add(StagePart::Rq, k, PartKind::Resistor, way.delay->pair);
+            }
+        }
+    }
+    return parts;
+}
+
+std::size_t outputStageCount(const PerOutputWay<WayStages>& stages) {
+    std::size_t count = 0;
+    for (const WayStages& way : stages) {
+        count += (way.level ? 1 : 0) + (way.delay ? way.delay->count : 0);
+    }
+    return count;
+}
+
+BillOfMaterials billOfMaterials(const FilterDesign& design, PartsChoice choice, int channels,
+                                const PerOutputWay<WayAlignment>& alignment) {
     BillOfMaterials bom;
     for (const auto& section : SectionTable) {
         if (!chosenParts(design, section.id, choice)) {
             bom.unlisted.push_back(section.id);
+        }
+    }
+    for (const WayRow& row : WayTable) {
+        if (alignment[indexOf(row.way)].inverted) {
+            bom.swapped.push_back(row.way);
         }
     }
     if (channels < 1) {
@@ -145,8 +234,11 @@ BillOfMaterials billOfMaterials(const FilterDesign& design, PartsChoice choice, 
     const auto perChannel = static_cast<long long>(channels);
 
     // The parts by kind and value; equal values keep the result rows' order, so each row's
-    // references come out in that order.
-    const auto parts = channelParts(design, choice);
+    // references come out in that order, the output stages' after the buffer's.
+    auto parts = channelParts(design, choice);
+    const auto stages = chosenStages(design, choice, alignment);
+    const auto stageParts = stageChannelParts(stages, choice);
+    parts.insert(parts.end(), stageParts.begin(), stageParts.end());
     std::vector<std::size_t> order(parts.size());
     std::iota(order.begin(), order.end(), std::size_t{0});
     std::stable_sort(order.begin(), order.end(), [&parts](std::size_t a, std::size_t b) {
@@ -174,12 +266,14 @@ BillOfMaterials billOfMaterials(const FilterDesign& design, PartsChoice choice, 
         }
     }
 
-    bom.rows.push_back({static_cast<long long>(OpAmpsPerChannel) * perChannel,
+    const std::size_t stageOpAmps = outputStageCount(stages);
+    bom.rows.push_back({static_cast<long long>(OpAmpsPerChannel + stageOpAmps) * perChannel,
                         PartKind::OpAmp,
                         0.0,
                         std::nullopt,
                         0.0,
-                        {}});
+                        {},
+                        stageOpAmps > 0});
     return bom;
 }
 

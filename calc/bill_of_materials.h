@@ -3,8 +3,10 @@
 #pragma once
 
 #include "calc/circuit.h"
+#include "calc/output_stages.h"
 #include "calc/section_table.h"
 #include "calc/standard_values.h"
+#include "calc/ways.h"
 
 #include <array>
 #include <cstddef>
@@ -27,7 +29,8 @@ inline constexpr std::string_view FeedbackResistorName = "Rf";
 inline constexpr std::string_view FeedbackCapacitorName = "Cf";
 inline constexpr std::string_view SeriesResistorName = "Rs";
 
-// Each cell has two equal typed components and one op-amp; the buffer has one more op-amp.
+// Each cell has two equal typed components and one op-amp; the buffer has one more op-amp. Each
+// output stage (a way's level stage, each of its all-pass stages) has one more again.
 inline constexpr std::size_t TypedPerCell = 2;
 inline constexpr std::size_t TypedPerSection = CellsPerSection * TypedPerCell;
 inline constexpr std::size_t OpAmpsPerChannel = SectionCount * CellsPerSection + 1;
@@ -40,7 +43,18 @@ enum class PartRole {
     Typed,    // a section's typed component: four places, one name
     Computed, // Ra1 ... Cd2, at the nearest standard value
     Buffer,   // Rin, Rf, Cf, Rs: fixed by the schematic
+    Stage,    // RgH, RfH, RtH1, CtH1, RpH1, RqH1 ...: a way's output stage, for its trims
 };
+
+// The parts of the output stages: the level stage's Rg (in) and Rf (back), and each all-pass
+// stage's Rt and Ct (to the plus input and from it to ground) and its equal pair Rp (in) and Rq
+// (back).
+enum class StagePart { Rg, Rf, Rt, Ct, Rp, Rq };
+
+// A stage part's reference: the part, the way's initial and, for an all-pass stage, its number
+// from one in the order the signal meets them: "RgH", "RfL", "RtH1", "CtM2", "RqL4". stage counts
+// from zero and is read only for the all-pass stages' parts (below MostAllPassStages).
+[[nodiscard]] std::string_view stagePartName(StagePart part, Way way, std::size_t stage = 0);
 
 // A part the schematic fixes, by the name it prints beside it.
 struct BufferPart {
@@ -76,24 +90,42 @@ struct ChannelPart {
 // buffer's Rin, Rf, Cf and Rs.
 [[nodiscard]] std::vector<ChannelPart> channelParts(const FilterDesign& design, PartsChoice choice);
 
+// Every way's output stages for its trims, with the parts of a choice (outputStages of the
+// design's parts in that choice).
+[[nodiscard]] PerOutputWay<WayStages> chosenStages(const FilterDesign& design, PartsChoice choice,
+                                                   const PerOutputWay<WayAlignment>& alignment);
+
+// The output stages' parts of one channel, way by way in the table's order and each way's in the
+// order the signal meets them: Rg, Rf, then for each all-pass stage Rt, Ct, Rp, Rq.
+[[nodiscard]] std::vector<ChannelPart> stageChannelParts(const PerOutputWay<WayStages>& stages,
+                                                         PartsChoice choice);
+
+// The output stages of one channel, an op-amp each.
+[[nodiscard]] std::size_t outputStageCount(const PerOutputWay<WayStages>& stages);
+
 struct BomRow {
     long long quantity; // for all channels
     PartKind kind;
     double value;                             // ohms or farads; zero for the op-amps
     std::optional<Series> series;             // nothing: as typed (or an op-amp)
     double tolerancePercent;                  // zero for the op-amps
-    std::vector<std::string_view> references; // in the result rows' order, then the buffer's
+    std::vector<std::string_view> references; // in the result rows' order, the buffer's, the
+                                              // output stages'
+    bool outputStages = false;                // the op-amps: some of them are output stages
 };
 
 struct BillOfMaterials {
     std::vector<BomRow> rows;        // resistors, then capacitors, by value; the op-amps last
     std::vector<SectionId> unlisted; // the sections without results, in the table's order
+    std::vector<Way> swapped; // the inverted ways, whose drivers are connected the other way round
 };
 
-// The parts for a number of channels (none below one). The op-amps stay nine per channel whatever
-// is missing: the board is the same.
+// The parts for a number of channels (none below one), with the output stages the ways' trims
+// take. The op-amps stay nine per channel whatever is missing (the board is the same), and one
+// more for each output stage.
 [[nodiscard]] BillOfMaterials billOfMaterials(const FilterDesign& design, PartsChoice choice,
-                                              int channels);
+                                              int channels,
+                                              const PerOutputWay<WayAlignment>& alignment = {});
 
 // "HighPass has no results; its parts are not listed."
 [[nodiscard]] std::string unlistedSectionLine(SectionId section);

@@ -364,7 +364,8 @@ void runPipeline(const Input& input) {
         }
     }
 
-    const BillOfMaterials bom = billOfMaterials(design, input.parts, input.channels);
+    const BillOfMaterials bom =
+        billOfMaterials(design, input.parts, input.channels, input.alignment);
     for (const auto& row : bom.rows) {
         if (row.quantity <= 0 || !std::isfinite(row.value) || row.value < 0.0 ||
             !std::isfinite(row.tolerancePercent)) {
@@ -375,7 +376,7 @@ void runPipeline(const Input& input) {
         }
     }
     checkCsv(billOfMaterialsCsv(bom));
-    checkNetlist(spiceNetlist(design, input.parts));
+    checkNetlist(spiceNetlist(design, input.parts, input.alignment));
     for (const auto& line : designChecks(design, input.parts, Point)) {
         checkText(line, "a design check is not finite");
     }

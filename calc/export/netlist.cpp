@@ -114,6 +114,39 @@ void writeSection(NetlistWriter& out, const SectionParts& parts, std::string_vie
     }
 }
 
+// A way's output stages after its sections: from the node the sections drive to the way's output
+// node. The level stage inverts (Rg in, Rf back, the plus input at ground); each all-pass stage
+// has Rt to its plus input with Ct from there to ground, and Rp in and Rq back at its inverting
+// input.
+void writeStages(NetlistWriter& out, const WayRow& way, const WayStages& stages,
+                 std::string_view input) {
+    const std::string node(way.node);
+    std::string from(input);
+    const std::size_t allPass = stages.delay ? stages.delay->count : 0;
+    if (stages.level) {
+        const std::string minus = node + "_gn";
+        const std::string output = allPass == 0 ? node : node + "_g";
+        out.line({"*", way.name, "level stage, inverting"});
+        out.part(stagePartName(StagePart::Rg, way.way), from, minus, stages.level->rg);
+        out.part(stagePartName(StagePart::Rf, way.way), output, minus, stages.level->rf);
+        out.opAmp(Ground, minus, output);
+        from = output;
+    }
+    for (std::size_t k = 0; k < allPass; ++k) {
+        const std::string number = std::to_string(k + 1);
+        const std::string minus = node + "_an" + number;
+        const std::string plus = node + "_ap" + number;
+        const std::string output = k + 1 == allPass ? node : node + "_a" + number;
+        out.line({"*", way.name, "all-pass stage", number});
+        out.part(stagePartName(StagePart::Rt, way.way, k), from, plus, stages.delay->r);
+        out.part(stagePartName(StagePart::Ct, way.way, k), plus, Ground, stages.delay->c);
+        out.part(stagePartName(StagePart::Rp, way.way, k), from, minus, stages.delay->pair);
+        out.part(stagePartName(StagePart::Rq, way.way, k), output, minus, stages.delay->pair);
+        out.opAmp(plus, minus, output);
+        from = output;
+    }
+}
+
 } // namespace
 
 std::string spiceNumber(double value) {
@@ -127,7 +160,8 @@ std::string spiceNumber(double value) {
            std::string(chosen.suffix);
 }
 
-std::string spiceNetlist(const FilterDesign& design, PartsChoice choice) {
+std::string spiceNetlist(const FilterDesign& design, PartsChoice choice,
+                         const PerOutputWay<WayAlignment>& alignment) {
     NetlistWriter out;
     out.line({"* Pellix: three-way Linkwitz-Riley crossover,",
               choice == PartsChoice::Fine ? "fine parts" : "coarse parts"});
@@ -145,6 +179,28 @@ std::string spiceNetlist(const FilterDesign& design, PartsChoice choice) {
         }
     }
 
+    // The trims the output stages stand for, a line per way that has any.
+    for (const WayRow& way : WayTable) {
+        const WayAlignment& trims = alignment[indexOf(way.way)];
+        std::string said;
+        const auto say = [&said](const std::string& trim) {
+            said += (said.empty() ? " " : ", ") + trim;
+        };
+        if (trims.levelDb != 0.0) {
+            say("level " + std::string(trims.levelDb > 0.0 ? "+" : "") +
+                shortestNumber(trims.levelDb, SpiceDecimalSeparator) + " dB");
+        }
+        if (trims.delayMicroseconds > 0.0) {
+            say("delay " + shortestNumber(trims.delayMicroseconds, SpiceDecimalSeparator) + " us");
+        }
+        if (trims.inverted) {
+            say("inverted");
+        }
+        if (!said.empty()) {
+            out.line({"*", std::string(way.name) + " trims:" + said});
+        }
+    }
+
     out.line({"Vin", InputNode, Ground, "AC 1"});
     out.line({"VCC", PositiveSupplyNode, Ground, PositiveSupply});
     out.line({"VEE", NegativeSupplyNode, Ground, NegativeSupply});
@@ -154,8 +210,13 @@ std::string spiceNetlist(const FilterDesign& design, PartsChoice choice) {
     out.part(FeedbackCapacitorName, BufferOutputNode, BufferInvertingNode, SchematicBuffer.cf);
     out.opAmp(Ground, BufferInvertingNode, BufferOutputNode);
 
+    const PerOutputWay<WayStages> stages = chosenStages(design, choice, alignment);
     for (const WayRow& way : WayTable) {
         out.line({"*", way.name, "branch"});
+        const WayStages& wayStages = stages[indexOf(way.way)];
+        // Where the sections end: the way's output, or its stages' input.
+        const std::string sectionsEnd =
+            wayStages.any() ? std::string(way.node) + "_f" : std::string(way.node);
         std::string input(BufferOutputNode);
         std::optional<SectionId> missing;
         const auto sections = way.sections();
@@ -182,21 +243,27 @@ std::string spiceNetlist(const FilterDesign& design, PartsChoice choice) {
                 out.part(SeriesResistorName, input, fed, SchematicBuffer.rs);
                 input = fed;
             }
-            const std::string output = i + 1 == sections.size()
-                                           ? std::string(way.node)
-                                           : std::string(section.nodePrefix) + "out";
+            const std::string output =
+                i + 1 == sections.size() ? sectionsEnd : std::string(section.nodePrefix) + "out";
             writeSection(out, *sectionParts, input, output);
             input = output;
         }
         if (missing) {
-            out.part("Rtie_" + std::string(way.node), way.node, Ground, TieResistance);
+            out.part("Rtie_" + std::string(way.node), sectionsEnd, Ground, TieResistance);
         }
+        writeStages(out, way, wayStages, sectionsEnd);
     }
 
     std::string sum = "V=";
     std::string print = ".print ac";
     for (const WayRow& way : WayTable) {
-        sum += (&way == WayTable.data() ? "v(" : "+v(") + std::string(way.node) + ")";
+        const bool swapped = alignment[indexOf(way.way)].inverted;
+        if (swapped) {
+            out.line({"*", way.name, "driver connected with its terminals swapped: the sum takes",
+                      "-v(" + std::string(way.node) + ")"});
+        }
+        sum += swapped ? "-v(" : (&way == WayTable.data() ? "v(" : "+v(");
+        sum += std::string(way.node) + ")";
         print += " vdb(" + std::string(way.node) + ")";
     }
     out.line({"Bsum", SumNode, Ground, sum});

@@ -1,11 +1,12 @@
 // The whole filter as a SPICE netlist a circuit simulator runs as it stands: the input buffer,
-// each section's two cells with the parts of one choice, the three outputs and their sum, one
-// replaceable op-amp model with its supplies, and an AC sweep over the audio band whose table
-// `ngspice -b` prints.
+// each section's two cells with the parts of one choice, each way's output stages for its trims,
+// the three outputs and their sum, one replaceable op-amp model with its supplies, and an AC sweep
+// over the audio band whose table `ngspice -b` prints.
 #pragma once
 
 #include "calc/circuit.h"
 #include "calc/standard_values.h"
+#include "calc/ways.h"
 
 #include <string>
 
@@ -16,7 +17,12 @@ namespace crossover {
 [[nodiscard]] std::string spiceNumber(double value);
 
 // A section without results is left out with a comment, and so is a section it would drive; the
-// output node they would drive is tied to ground through 1 GΩ so that the netlist still runs.
-[[nodiscard]] std::string spiceNetlist(const FilterDesign& design, PartsChoice choice);
+// node they would drive is tied to ground through 1 GΩ so that the netlist still runs. Each way's
+// output stages (its level stage, then its all-pass stages) follow its sections with the parts of
+// the choice and the bill of materials' references, their op-amps numbered on from the cells';
+// the outputs high, mid and low are the stages' outputs. An inverted way needs no part: its driver
+// is connected with its terminals swapped, which a comment says and the sum takes with a minus.
+[[nodiscard]] std::string spiceNetlist(const FilterDesign& design, PartsChoice choice,
+                                       const PerOutputWay<WayAlignment>& alignment = {});
 
 } // namespace crossover

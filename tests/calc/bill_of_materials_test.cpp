@@ -1,4 +1,5 @@
 #include "calc/bill_of_materials.h"
+#include "calc/stage_lines.h"
 #include "filter_design_fixture.h"
 
 #include <algorithm>
@@ -39,6 +40,12 @@ Cells rowWith(const BillOfMaterials& bom, std::string_view reference) {
 
 const std::string OpAmpNote = "one per cell and one for the buffer";
 
+long long totalOf(const BillOfMaterials& bom, PartKind kind) {
+    return std::accumulate(bom.rows.begin(), bom.rows.end(), 0LL, [kind](long long sum, auto& row) {
+        return sum + (row.kind == kind ? row.quantity : 0);
+    });
+}
+
 TEST(BillOfMaterials, RealisticDesignFineTwoChannels) {
     const auto bom =
         crossover::billOfMaterials(pellix_test::filterDesign(RealisticTexts), PartsChoice::Fine, 2);
@@ -65,6 +72,39 @@ TEST(BillOfMaterials, RealisticDesignFineTwoChannels) {
         EXPECT_EQ(rows[i], expected[i]) << "row " << i;
     }
     EXPECT_TRUE(bom.unlisted.empty());
+}
+
+// The tweeter 4 dB down and 58 µs later, the woofer 2 dB up, the Mid driver connected swapped: a
+// level stage on every way (Mid's at 0 dB, Rg = Rf), two all-pass stages on High; their parts join
+// the rows of their values, and each stage has an op-amp.
+TEST(BillOfMaterials, OutputStagesJoinTheRowsOfTheirValues) {
+    const crossover::PerOutputWay<crossover::WayAlignment> trims{
+        {{-4.0, 58.0, 0.0, false}, {0.0, 0.0, 0.0, true}, {2.0, 0.0, 0.0, false}}};
+    const auto design = pellix_test::filterDesign(RealisticTexts);
+    const auto bom = crossover::billOfMaterials(design, PartsChoice::Fine, 2, trims);
+    EXPECT_EQ(rowWith(bom, "RgH"),
+              (Cells{"2", "18.7", "kΩ", "resistor", "1 %", "E96", "RgH", "metal film"}));
+    EXPECT_EQ(rowWith(bom, "RfH"),
+              (Cells{"2", "11.8", "kΩ", "resistor", "1 %", "E96", "RfH", "metal film"}));
+    EXPECT_EQ(rowWith(bom, "RtH2"),
+              (Cells{"4", "6.04", "kΩ", "resistor", "1 %", "E96", "RtH1, RtH2", "metal film"}));
+    EXPECT_EQ(rowWith(bom, "CtH1"),
+              (Cells{"4", "2.4", "nF", "capacitor", "5 %", "E24", "CtH1, CtH2", "C0G"}));
+    // The equal pairs and Mid's 0 dB stage after the typed 10 kΩ resistors.
+    EXPECT_EQ(rowWith(bom, "RqH1"),
+              (Cells{"28", "10", "kΩ", "resistor", "1 %", "E96",
+                     "R1, R2, RpH1, RqH1, RpH2, RqH2, RgM, RfM", "metal film"}));
+    EXPECT_EQ(rowWith(bom, "RgL")[1], "9.09");
+    EXPECT_EQ(rowWith(bom, "RfL")[1], "11.5");
+    // Nine op-amps, three level stages and two all-pass stages a channel.
+    EXPECT_EQ(crossover::bomCells(bom.rows.back(), "."),
+              (Cells{"28", "", "", "op-amp", "", "", "",
+                     "one per cell, one for the buffer, one per output stage"}));
+    EXPECT_EQ(totalOf(bom, PartKind::Resistor), (19LL + 6 + 6) * 2);
+    EXPECT_EQ(totalOf(bom, PartKind::Capacitor), (17LL + 2) * 2);
+    EXPECT_EQ(bom.swapped, std::vector{crossover::Way::Mid});
+    EXPECT_EQ(crossover::swappedDriverLine(crossover::Way::Mid),
+              "Connect the Mid driver with its terminals swapped.");
 }
 
 TEST(BillOfMaterials, CommaSeparatorReachesNumbersOnly) {
@@ -142,12 +182,6 @@ INSTANTIATE_TEST_SUITE_P(
                 "C1",
                 {"8", "10.1", "nF", "capacitor", "5 %", "as typed", "C1", "film"}}),
     [](const auto& test) { return test.param.name; });
-
-long long totalOf(const BillOfMaterials& bom, PartKind kind) {
-    return std::accumulate(bom.rows.begin(), bom.rows.end(), 0LL, [kind](long long sum, auto& row) {
-        return sum + (row.kind == kind ? row.quantity : 0);
-    });
-}
 
 // Per channel: four of each of the four typed components, sixteen computed parts, the buffer's
 // three resistors and one capacitor, and nine op-amps.

@@ -12,6 +12,7 @@
 #include <fstream>
 #include <gtest/gtest.h>
 #include <map>
+#include <numbers>
 #include <set>
 #include <sstream>
 #include <string>
@@ -24,6 +25,7 @@ namespace {
 using crossover::PartsChoice;
 using crossover::SectionId;
 using crossover::Way;
+using Alignment = crossover::PerOutputWay<crossover::WayAlignment>;
 using pellix_test::DesignTexts;
 using pellix_test::RealisticTexts;
 
@@ -103,6 +105,38 @@ TEST(SpiceNetlist, NamesEveryPartAsTheSchematicDoes) {
     // The Mid branch runs through both its sections; SPICE's "M" would be milli.
     EXPECT_NE(netlist.find("\nRa1 hp1a hp1 3.9k\n"), std::string::npos) << netlist;
     EXPECT_EQ(netlist.find("M "), std::string::npos);
+}
+
+// A builder's trims: the tweeter 4 dB down and 58 µs later, the woofer 2 dB up; the High driver
+// connected swapped.
+constexpr Alignment Trimmed{{{-4.0, 58.0, 0.0, true}, {}, {2.0, 0.0, 0.0, false}}};
+
+// Each way's stages follow its sections with the bill of materials' references, their op-amps
+// numbered on; the outputs are the stages' and the sum takes the swapped way with a minus.
+TEST(SpiceNetlist, OutputStagesFollowTheSections) {
+    const auto design = pellix_test::filterDesign(RealisticTexts);
+    const std::string netlist = crossover::spiceNetlist(design, PartsChoice::Fine, Trimmed);
+    const auto names = elements(netlist);
+    // A level stage on every way, two all-pass stages on High: 9 + 3 + 2 op-amps.
+    for (const auto* name : {"RgH", "RfH", "RgM", "RfM", "RgL", "RfL", "RtH1", "CtH1", "RpH1",
+                             "RqH1", "RtH2", "CtH2", "RpH2", "RqH2", "XU14"}) {
+        EXPECT_EQ(names.count(name), 1U) << name;
+    }
+    EXPECT_EQ(names.count("XU15"), 0U);
+    EXPECT_EQ(names.count("RtM1") + names.count("RtL1"), 0U);
+    for (const auto* line :
+         {"\nRc1 hp2a high_f 3.74k\n",
+          "\nRgH high_f high_gn 18.7k\nRfH high_g high_gn 11.8k\n"
+          "XU4 0 high_gn vcc vee high_g opamp\n",
+          "\nRtH1 high_g high_ap1 6.04k\nCtH1 high_ap1 0 2.4n\nRpH1 high_g high_an1 10k\n"
+          "RqH1 high_a1 high_an1 10k\nXU5 high_ap1 high_an1 vcc vee high_a1 opamp\n",
+          "\nXU6 high_ap2 high_an2 vcc vee high opamp\n", "\nRgM mid_f mid_gn 10k\n",
+          "\nXU14 0 low_gn vcc vee low opamp\n",
+          "\n* High trims: level -4 dB, delay 58 us, inverted\n* Low trims: level +2 dB\nVin ",
+          "\n* High driver connected with its terminals swapped: the sum takes -v(high)\n"
+          "Bsum sum 0 V=-v(high)+v(mid)+v(low)\n"}) {
+        EXPECT_NE(netlist.find(line), std::string::npos) << line << "\nin\n" << netlist;
+    }
 }
 
 // ---- Running ngspice ----
@@ -196,6 +230,8 @@ double levelDb(std::complex<double> value) {
 }
 
 constexpr double LevelToleranceDb = 0.01;
+constexpr double PhaseToleranceDegrees = 0.1;
+constexpr double DegreesPerRadian = 180.0 / std::numbers::pi;
 constexpr std::array CheckedFrequencies{100.0, 300.0, 1000.0, 3000.0, 10000.0};
 
 struct Output {
@@ -206,10 +242,13 @@ constexpr std::array Outputs{Output{Way::High, "v(high)"}, Output{Way::Mid, "v(m
                              Output{Way::Low, "v(low)"}, Output{Way::Sum, "v(sum)"}};
 
 // At the sweep's points nearest the checked frequencies, each output ngspice gives against the
-// program's response of the same parts; an output the program has no response for reads zero.
+// program's response of the same parts, output stages and all; an output the program has no
+// response for reads zero.
 void expectSameAsTheProgram(const crossover::FilterDesign& design, PartsChoice choice,
-                            const Simulation& simulation) {
-    const auto parts = crossover::filterParts(design.sections, crossover::setOf(choice));
+                            const Simulation& simulation, const Alignment& alignment = {}) {
+    auto parts = crossover::filterParts(design.sections, crossover::setOf(choice));
+    parts.outputs.alignment = alignment;
+    parts.outputs.stageParts = choice;
     for (const double wanted : CheckedFrequencies) {
         const auto nearest = std::min_element(
             simulation.frequencies.begin(), simulation.frequencies.end(),
@@ -223,10 +262,16 @@ void expectSameAsTheProgram(const crossover::FilterDesign& design, PartsChoice c
         for (const auto& [way, vector] : Outputs) {
             const auto found = simulation.vectors.find(vector);
             ASSERT_NE(found, simulation.vectors.end()) << vector << " missing\n" << simulation.log;
-            const std::complex<double> simulated = found->second.at(point);
+            // The program's way is what its driver gets: an inverted way's driver is connected
+            // swapped, so its output node carries the opposite.
+            const bool swapped = way != Way::Sum && alignment[crossover::indexOf(way)].inverted;
+            const std::complex<double> simulated = found->second.at(point) * (swapped ? -1.0 : 1.0);
             const auto& expected = response.way(way);
             if (expected) {
                 EXPECT_NEAR(levelDb(simulated), levelDb(*expected), LevelToleranceDb)
+                    << vector << " at " << frequency << " Hz";
+                EXPECT_NEAR(std::arg(simulated / *expected) * DegreesPerRadian, 0.0,
+                            PhaseToleranceDegrees)
                     << vector << " at " << frequency << " Hz";
             } else if (way != Way::Sum) {
                 EXPECT_LT(std::abs(simulated), 1e-9) << vector << " at " << frequency << " Hz";
@@ -252,6 +297,13 @@ TEST_P(NgspiceTest, RealisticDesignRunsAndMatchesTheProgramsResponse) {
     EXPECT_DOUBLE_EQ(simulation.frequencies.front(), 10.0);
     EXPECT_NEAR(simulation.frequencies.back(), 40e3, 1e-6);
     expectSameAsTheProgram(design, GetParam(), simulation);
+}
+
+TEST_P(NgspiceTest, OutputStagesMatchTheProgramsResponse) {
+    const auto design = pellix_test::filterDesign(RealisticTexts);
+    const auto simulation = simulate(crossover::spiceNetlist(design, GetParam(), Trimmed));
+    ASSERT_EQ(simulation.exitCode, 0) << simulation.log;
+    expectSameAsTheProgram(design, GetParam(), simulation, Trimmed);
 }
 
 // As it stands, without a raw file, ngspice prints the table of the four outputs and the sum's
@@ -302,10 +354,14 @@ class NgspiceMissingTest : public ::testing::TestWithParam<MissingCase> {
 // The outputs still there match the program's; one that cannot be driven reads zero.
 TEST_P(NgspiceMissingTest, StillRunsAndGivesTheSum) {
     const auto design = pellix_test::filterDesign(GetParam().texts);
-    const auto simulation = simulate(crossover::spiceNetlist(design, PartsChoice::Fine));
-    ASSERT_EQ(simulation.exitCode, 0) << simulation.log;
-    ASSERT_TRUE(simulation.vectors.contains("v(sum)")) << simulation.log;
-    expectSameAsTheProgram(design, PartsChoice::Fine, simulation);
+    // Without output stages, and with them after the node the sections would drive.
+    for (const Alignment& alignment : {Alignment{}, Trimmed}) {
+        const auto simulation =
+            simulate(crossover::spiceNetlist(design, PartsChoice::Fine, alignment));
+        ASSERT_EQ(simulation.exitCode, 0) << simulation.log;
+        ASSERT_TRUE(simulation.vectors.contains("v(sum)")) << simulation.log;
+        expectSameAsTheProgram(design, PartsChoice::Fine, simulation, alignment);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(

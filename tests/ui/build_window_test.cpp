@@ -18,6 +18,7 @@
 #include <QDir>
 #include <QDoubleSpinBox>
 #include <QFileDialog>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMimeData>
@@ -607,7 +608,7 @@ class BuildWindowTest : public QObject {
     }
 
     // The realistic design's fifteen rows with fine parts and two channels; four channels
-    // double every quantity; a cleared section says so under the table.
+    // double every quantity; a trim adds its stages; a cleared section says so under the table.
     void theBillOfMaterials() {
         typeRealisticDesign();
         auto* build = openBuild();
@@ -623,6 +624,25 @@ class BuildWindowTest : public QObject {
         build->findChild<QSpinBox*>(QStringLiteral("channels"))->setValue(4);
         build->refreshNow();
         QCOMPARE(build->parts().tableModel().table().rows.back().front(), QStringLiteral("36"));
+
+        // A trim brings the output stages into the shown list: a level stage on every way, and
+        // an inverted way's driver connected swapped.
+        build->tabs().setCurrentWidget(&build->parts());
+        named<QDoubleSpinBox>(build->drivers(), QStringLiteral("High level (dB)"))->setValue(-4.0);
+        named<QCheckBox>(build->drivers(), QStringLiteral("Invert Mid"))->setChecked(true);
+        QCoreApplication::sendPostedEvents(build);
+        QCOMPARE(build->parts().tableModel().table().rows.back().join(QLatin1Char('|')),
+                 QStringLiteral("48|||op-amp||||one per cell, one for the buffer, one per output "
+                                "stage"));
+        auto* swapped = build->findChild<QLabel*>(QStringLiteral("swappedDrivers"));
+        QCOMPARE(swapped->text(),
+                 QStringLiteral("Connect the Mid driver with its terminals swapped."));
+        QVERIFY(!swapped->isHidden());
+        named<QDoubleSpinBox>(build->drivers(), QStringLiteral("High level (dB)"))->setValue(0.0);
+        named<QCheckBox>(build->drivers(), QStringLiteral("Invert Mid"))->setChecked(false);
+        build->refreshNow();
+        QCOMPARE(build->parts().tableModel().table().rows.back().front(), QStringLiteral("36"));
+        QVERIFY(swapped->isHidden());
 
         type("Texte1", QStringLiteral("4.7"));
         build->refreshNow();

@@ -317,8 +317,8 @@ void BuildWindow::copyPicture() const {
 }
 
 void BuildWindow::copyNetlist() const {
-    QGuiApplication::clipboard()->setText(QString::fromStdString(
-        crossover::spiceNetlist(model.design().filter(), model.partsChoice())));
+    QGuiApplication::clipboard()->setText(QString::fromStdString(crossover::spiceNetlist(
+        model.design().filter(), model.partsChoice(), model.wayOutputs(false).alignment)));
 }
 
 void BuildWindow::setAskSumPath(AskPath ask) {

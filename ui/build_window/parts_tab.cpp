@@ -80,8 +80,8 @@ QVariant PartsTableModel::headerData(int section, Qt::Orientation orientation, i
 PartsTab::PartsTab(DesignModel& designModel, QWidget* parent)
     : QWidget(parent), model(designModel), rows(new PartsTableModel(this)),
       channels(new QSpinBox(this)), tableView(new QTableView(this)), unlisted(new QLabel(this)),
-      save(new QPushButton(QStringLiteral("Save as CSV\u2026"), this)), askPath(&askCsvPath),
-      reportFailure(&showFailure) {
+      swapped(new QLabel(this)), save(new QPushButton(QStringLiteral("Save as CSV\u2026"), this)),
+      askPath(&askCsvPath), reportFailure(&showFailure) {
     channels->setObjectName(QStringLiteral("channels"));
     channels->setRange(DesignModel::MinChannels, DesignModel::MaxChannels);
     channels->setValue(model.channels());
@@ -100,6 +100,10 @@ PartsTab::PartsTab(DesignModel& designModel, QWidget* parent)
     unlisted->setObjectName(QStringLiteral("unlisted"));
     unlisted->setTextFormat(Qt::PlainText);
     unlisted->setWordWrap(true);
+    // How the drivers of inverted ways are connected: they need no part, but the builder must know.
+    swapped->setObjectName(QStringLiteral("swappedDrivers"));
+    swapped->setTextFormat(Qt::PlainText);
+    swapped->setWordWrap(true);
     save->setObjectName(QStringLiteral("saveCsv"));
 
     auto* top = new QHBoxLayout;
@@ -111,6 +115,7 @@ PartsTab::PartsTab(DesignModel& designModel, QWidget* parent)
     layout->addLayout(top);
     layout->addWidget(tableView, 1);
     layout->addWidget(unlisted);
+    layout->addWidget(swapped);
     setTabOrder(channels, save);
     setTabOrder(save, tableView);
 
@@ -131,6 +136,8 @@ void PartsTab::refresh() {
     tableView->resizeColumnsToContents();
     unlisted->setText(rows->table().unlisted.join(QLatin1Char('\n')));
     unlisted->setVisible(!rows->table().unlisted.isEmpty());
+    swapped->setText(rows->table().swapped.join(QLatin1Char('\n')));
+    swapped->setVisible(!rows->table().swapped.isEmpty());
 }
 
 void PartsTab::copySelectedRows() const {

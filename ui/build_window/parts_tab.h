@@ -68,6 +68,7 @@ class PartsTab : public QWidget {
     QSpinBox* channels;
     QTableView* tableView;
     QLabel* unlisted;
+    QLabel* swapped;
     QPushButton* save;
     AskPath askPath;
     ReportFailure reportFailure;

@@ -1,6 +1,7 @@
 #include "ui/model/parts_list.h"
 
 #include "calc/export/csv.h"
+#include "calc/stage_lines.h"
 #include "ui/model/design_model.h"
 #include "ui/notes/figure_text.h"
 #include "ui/platform/byte_view.h"
@@ -15,7 +16,7 @@ namespace {
 
 crossover::BillOfMaterials billOf(const DesignModel& model) {
     return crossover::billOfMaterials(model.design().filter(), model.partsChoice(),
-                                      model.channels());
+                                      model.channels(), model.wayOutputs(false).alignment);
 }
 
 } // namespace
@@ -29,7 +30,7 @@ QStringList PartsTable::headers() {
 }
 
 PartsTable partsTable(const DesignModel& model, const QLocale& locale) {
-    PartsTable table{billOf(model), {}, {}};
+    PartsTable table{billOf(model), {}, {}, {}};
     const QByteArray separator = locale.decimalPoint().toUtf8();
     const std::string_view point = view(separator);
     for (const auto& row : table.bom.rows) {
@@ -41,6 +42,9 @@ PartsTable partsTable(const DesignModel& model, const QLocale& locale) {
     }
     for (const auto section : table.bom.unlisted) {
         table.unlisted << QString::fromStdString(crossover::unlistedSectionLine(section));
+    }
+    for (const auto way : table.bom.swapped) {
+        table.swapped << QString::fromStdString(crossover::swappedDriverLine(way));
     }
     return table;
 }

@@ -18,6 +18,7 @@ struct PartsTable {
     crossover::BillOfMaterials bom;
     std::vector<QStringList> rows; // the cells under headers()
     QStringList unlisted;          // "HighPass has no results; its parts are not listed."
+    QStringList swapped;           // "Connect the High driver with its terminals swapped."
 
     [[nodiscard]] static QStringList headers();
 };
