@@ -70,30 +70,32 @@ QString partCaption(const QString& name, double value, crossover::PartKind kind,
         .arg(name, QString::fromStdString(text.number), fromView(text.unit));
 }
 
-// What the drawing writes for a way's stages: each part by the name the parts list gives it
-// (the all-pass parts of every stage at once, "RtH1\u20132", the stages being alike).
+// What the drawing writes for a way's stages: each part by the name the parts list gives it,
+// the all-pass parts of every stage at once ("RtH1\u20132"), the stages being alike.
 draw::StageCaptions stageCaptions(Way way, const crossover::WayStages& stages) {
+    using crossover::PartKind;
+    using crossover::StagePart;
     const QByteArray separator = figuresLocale().decimalPoint().toUtf8();
     const QString name = fromView(crossover::wayName(way));
-    const QString letter = name.left(1);
     draw::StageCaptions captions{QStringLiteral("Output %1").arg(name), name, {}, {}};
+    const auto caption = [&](StagePart part, double value, PartKind kind, int count = 1) {
+        QString reference = fromView(crossover::stagePartName(part, way));
+        if (count > 1) {
+            reference += QStringLiteral("\u2013%1").arg(count);
+        }
+        return partCaption(reference, value, kind, separator);
+    };
     if (stages.level) {
-        captions.level = {partCaption(QStringLiteral("Rg") + letter, stages.level->rg,
-                                      crossover::PartKind::Resistor, separator),
-                          partCaption(QStringLiteral("Rf") + letter, stages.level->rf,
-                                      crossover::PartKind::Resistor, separator)};
+        captions.level = {caption(StagePart::Rg, stages.level->rg, PartKind::Resistor),
+                          caption(StagePart::Rf, stages.level->rf, PartKind::Resistor)};
     }
     if (stages.delay) {
-        const auto count = static_cast<int>(stages.delay->count);
-        const QString numbers =
-            count == 1 ? QStringLiteral("1") : QStringLiteral("1\u2013%1").arg(count);
-        const auto caption = [&](const char* kind, double value, crossover::PartKind part) {
-            return partCaption(QLatin1String(kind) + letter + numbers, value, part, separator);
-        };
-        captions.allPass = {caption("Rp", stages.delay->pair, crossover::PartKind::Resistor),
-                            caption("Rq", stages.delay->pair, crossover::PartKind::Resistor),
-                            caption("Rt", stages.delay->r, crossover::PartKind::Resistor),
-                            caption("Ct", stages.delay->c, crossover::PartKind::Capacitor), count};
+        const auto& delay = *stages.delay;
+        const auto count = static_cast<int>(delay.count);
+        captions.allPass = {caption(StagePart::Rp, delay.pair, PartKind::Resistor, count),
+                            caption(StagePart::Rq, delay.pair, PartKind::Resistor, count),
+                            caption(StagePart::Rt, delay.r, PartKind::Resistor, count),
+                            caption(StagePart::Ct, delay.c, PartKind::Capacitor, count), count};
     }
     return captions;
 }
