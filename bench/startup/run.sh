@@ -60,14 +60,8 @@ fi
 }
 pellix=$(cd "$(dirname "$pellix")" && pwd)/$(basename "$pellix")
 
-work=$(mktemp -d)
-pids=()
-cleanup() {
-    for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
-    wait 2>/dev/null || true
-    rm -rf "$work"
-}
-trap cleanup EXIT
+# shellcheck source=bench/xvfb_session.sh
+source "$here/../xvfb_session.sh"
 
 # shellcheck disable=SC2046 # pkg-config's flags are meant to split
 gcc -O2 -o "$work/mapwait" "$here/mapwait.c" $(pkg-config --cflags --libs x11 xtst xdamage)
@@ -75,36 +69,7 @@ gcc -O2 -o "$work/mapwait" "$here/mapwait.c" $(pkg-config --cflags --libs x11 xt
 g++ -O2 -fPIC -std=c++17 -o "$work/empty_window" "$here/empty_window.cpp" \
     $(pkg-config --cflags --libs Qt6Widgets)
 
-# Xvfb picks a free display and writes its number to the given descriptor.
-exec {displayfd}<> <(:)
-Xvfb -displayfd "$displayfd" -screen 0 1024x768x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
-pids+=($!)
-read -r -t 10 -u "$displayfd" display || {
-    echo "Xvfb did not start" >&2
-    exit 1
-}
-export DISPLAY=":$display"
-
-# A session bus of its own, as every desktop session has: without one, each Qt program tries
-# to start a bus with dbus-launch before its first window is shown.
-dbus-daemon --session --nofork --address="unix:path=$work/bus" >"$work/dbus.log" 2>&1 &
-pids+=($!)
-for _ in $(seq 100); do
-    [ -S "$work/bus" ] && break
-    sleep 0.05
-done
-[ -S "$work/bus" ] || {
-    echo "dbus-daemon did not start" >&2
-    exit 1
-}
-
-# Every program gets the same small, fixed environment and a home of its own, so that nothing
-# of the caller's desktop or settings takes part.
-mkdir -p "$work/home" "$work/runtime"
-chmod 700 "$work/runtime"
-environment=(env -i "PATH=$PATH" "HOME=$work/home" "LANG=C.UTF-8" "DISPLAY=$DISPLAY"
-    "XDG_RUNTIME_DIR=$work/runtime" "DBUS_SESSION_BUS_ADDRESS=unix:path=$work/bus"
-    "${extra_env[@]}")
+start_session 1024x768 "${extra_env[@]}"
 
 # The programs: name, title of the window to wait for, command. Pellix's Open Schematic button
 # is at 232,360 and 129 by 65 pixels in the main window, so the click goes to its centre.

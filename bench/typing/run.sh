@@ -48,36 +48,13 @@ for i in "${!programs[@]}"; do
     programs[i]=$(cd "$(dirname "${programs[$i]}")" && pwd)/$(basename "${programs[$i]}")
 done
 
-work=$(mktemp -d)
-pids=()
-cleanup() {
-    for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
-    wait 2>/dev/null || true
-    rm -rf "$work"
-}
-trap cleanup EXIT
+# shellcheck source=bench/xvfb_session.sh
+source "$here/../xvfb_session.sh"
 
 # shellcheck disable=SC2046 # pkg-config's flags are meant to split
 gcc -O2 -o "$work/keytime" "$here/keytime.c" $(pkg-config --cflags --libs x11 xtst xdamage)
 
-exec {displayfd}<> <(:)
-Xvfb -displayfd "$displayfd" -screen 0 1600x1024x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
-pids+=($!)
-read -r -t 10 -u "$displayfd" display || {
-    echo "Xvfb did not start" >&2
-    exit 1
-}
-export DISPLAY=":$display"
-dbus-daemon --session --nofork --address="unix:path=$work/bus" >"$work/dbus.log" 2>&1 &
-pids+=($!)
-for _ in $(seq 100); do
-    [ -S "$work/bus" ] && break
-    sleep 0.05
-done
-mkdir -p "$work/home" "$work/runtime"
-chmod 700 "$work/runtime"
-environment=(env -i "PATH=$PATH" "HOME=$work/home" "LANG=C.UTF-8" "DISPLAY=$DISPLAY"
-    "XDG_RUNTIME_DIR=$work/runtime" "DBUS_SESSION_BUS_ADDRESS=unix:path=$work/bus")
+start_session 1600x1024
 
 echo "$rounds rounds after a warm-up round, $keys keys per program and case, on Xvfb" \
     "1600x1024x24; $(nproc) CPUs, load average $(cut -d' ' -f1-3 /proc/loadavg)"
