@@ -31,6 +31,8 @@ struct LevelStage {
 
     [[nodiscard]] double gain() const { return -rf / rg; }
     [[nodiscard]] double levelDb() const;
+
+    friend bool operator==(const LevelStage&, const LevelStage&) = default;
 };
 
 // count stages in series, each (1 - sRC) / (1 + sRC) with R and C as given and the equal pair at
@@ -44,6 +46,8 @@ struct DelayStages {
     [[nodiscard]] double timeConstant() const { return r * c; }
     // The stages' group delay at a frequency, in seconds: count 2RC / (1 + (2 pi f RC)^2).
     [[nodiscard]] double delayAt(double frequency) const;
+
+    friend bool operator==(const DelayStages&, const DelayStages&) = default;
 };
 
 // The group delay of count all-pass stages of a time constant at a frequency, in seconds.
@@ -72,6 +76,8 @@ struct WayStages {
     double crossoverFrequency = 0.0; // the way's highest crossover, where the delay must hold
 
     [[nodiscard]] bool any() const { return level || delay; }
+
+    friend bool operator==(const WayStages&, const WayStages&) = default;
 };
 
 // The way's highest crossover: the highest typed frequency of its sections with parts; nothing

@@ -8,36 +8,6 @@
 namespace crossover {
 namespace network {
 
-using sdomain::add;
-using sdomain::multiply;
-using sdomain::Polynomial;
-
-// The cell by nodal analysis, with Y1 .. Y4 the admittances of first, second, atOutput and
-// toGround and the output following node B (V_out = V_B):
-//   node A: Y1 (V_in - V_A) + (Y2 + Y3) (V_B - V_A) = 0
-//   node B: Y2 (V_A - V_B) - Y4 V_B = 0
-// By Cramer's rule V_B / V_in = Y1 Y2 / det, det = (Y1 + Y2 + Y3)(Y2 + Y4) - Y2 (Y2 + Y3)
-// = Y1 Y2 + Y4 (Y1 + Y2 + Y3). A feed resistance in series with the first part makes that
-// branch's admittance y1 / (1 + feed y1); numerator and determinant are multiplied through by
-// (1 + feed y1), so every term stays a polynomial in s.
-Rational cellRational(const CellParts& cell) {
-    const auto resistor = [](double ohms) { return Polynomial<2>{1.0 / ohms, 0.0}; };
-    const auto capacitor = [](double farads) { return Polynomial<2>{0.0, farads}; };
-    const bool highPass = cell.kind == FilterKind::HighPass;
-    const auto series = highPass ? capacitor : resistor;
-    const auto shunt = highPass ? resistor : capacitor;
-    const Polynomial<2> y1 = series(cell.first);
-    const Polynomial<2> y2 = series(cell.second);
-    const Polynomial<2> y3 = shunt(cell.atOutput);
-    const Polynomial<2> y4 = shunt(cell.toGround);
-    const Polynomial<2> feedFactor =
-        add(Polynomial<1>{1.0}, multiply(Polynomial<1>{cell.feed}, y1));
-
-    const Polynomial<3> numerator = multiply(y1, y2);
-    const Polynomial<3> atNodeA = add(y1, multiply(feedFactor, add(y2, y3)));
-    return {numerator, add(numerator, multiply(y4, atNodeA))};
-}
-
 // The inverting input buffer with an ideal op-amp: the inverting input is a virtual ground, so
 // V_in / Rin + V_out (1/Rf + s Cf) = 0 and V_out / V_in = -1 / (Rin / Rf + s Rin Cf).
 Rational bufferRational(const BufferParts& buffer) {

@@ -27,6 +27,8 @@ struct CellParts {
     double atOutput;
     double toGround;
     double feed = 0.0;
+
+    friend bool operator==(const CellParts&, const CellParts&) = default;
 };
 
 // The cell's output over its input at a frequency in hertz.
@@ -50,7 +52,38 @@ using sdomain::Point;
 using sdomain::Powers;
 using sdomain::Rational;
 
-[[nodiscard]] Rational cellRational(const CellParts& cell);
+// The cell by nodal analysis, with Y1 .. Y4 the admittances of first, second, atOutput and
+// toGround and the output following node B (V_out = V_B):
+//   node A: Y1 (V_in - V_A) + (Y2 + Y3) (V_B - V_A) = 0
+//   node B: Y2 (V_A - V_B) - Y4 V_B = 0
+// By Cramer's rule V_B / V_in = Y1 Y2 / det, det = (Y1 + Y2 + Y3)(Y2 + Y4) - Y2 (Y2 + Y3)
+// = Y1 Y2 + Y4 (Y1 + Y2 + Y3). A feed resistance in series with the first part makes that
+// branch's admittance y1 / (1 + feed y1); numerator and determinant are multiplied through by
+// (1 + feed y1), so every term stays a polynomial in s.
+[[nodiscard]] inline Rational cellRational(const CellParts& cell) {
+    using sdomain::add;
+    using sdomain::multiply;
+    using sdomain::Polynomial;
+    // A resistor's admittance or a capacitor's; the band solves ten thousand cells per key
+    // through here, inline and with no call through a pointer.
+    const auto admittance = [](bool capacitor, double value) {
+        return capacitor ? Polynomial<2>{0.0, value} : Polynomial<2>{1.0 / value, 0.0};
+    };
+    const bool highPass = cell.kind == FilterKind::HighPass;
+    const auto series = [&](double value) { return admittance(highPass, value); };
+    const auto shunt = [&](double value) { return admittance(!highPass, value); };
+    const Polynomial<2> y1 = series(cell.first);
+    const Polynomial<2> y2 = series(cell.second);
+    const Polynomial<2> y3 = shunt(cell.atOutput);
+    const Polynomial<2> y4 = shunt(cell.toGround);
+    const Polynomial<2> feedFactor =
+        add(Polynomial<1>{1.0}, multiply(Polynomial<1>{cell.feed}, y1));
+
+    const Polynomial<3> numerator = multiply(y1, y2);
+    const Polynomial<3> atNodeA = add(y1, multiply(feedFactor, add(y2, y3)));
+    return {numerator, add(numerator, multiply(y4, atNodeA))};
+}
+
 [[nodiscard]] Rational bufferRational(const BufferParts& buffer);
 
 using SectionCells = std::array<CellParts, CellsPerSection>;
