@@ -1,42 +1,68 @@
 #include "calc/response/tolerance_band.h"
 
 #include "calc/response/curves.h"
-#include "calc/response/extremes.h"
 #include "calc/response/network.h"
+#include "calc/response/percentiles.h"
 
 #include <algorithm>
 #include <cmath>
 #include <functional>
 #include <limits>
-#include <random>
 #include <span>
+#include <stdexcept>
 
 namespace crossover {
 namespace {
 
-using sdomain::DenominatorTerms;
-using sdomain::Fraction;
-using sdomain::NumeratorTerms;
-using sdomain::Powers;
 using sdomain::Rational;
-using sdomain::valueAt;
-
-// u uniform in [-1, 1) from the generator's 64 bits: the top 53 bits as a fraction of 2^53.
-// Written out rather than taken from a distribution, whose output each library defines its own.
-constexpr int DoubleMantissaBits = 53;
-constexpr int GeneratorBits = 64;
-double symmetricUniform(std::mt19937_64& generator) {
-    const std::uint64_t bits = generator() >> (GeneratorBits - DoubleMantissaBits);
-    return 2.0 * std::ldexp(static_cast<double>(bits), -DoubleMantissaBits) - 1.0;
-}
 
 constexpr double PercentPerUnit = 100.0;
+
+// Each part's draw, u uniform in [-1, 1), is the output of SplitMix64 from ToleranceSeed at the
+// position slot * 2^32 + build: it depends on nothing but the part's place in the filter and the
+// build, so a way can be drawn again alone and the others' builds stay as they were. The top 53
+// bits make the fraction, written out rather than taken from a distribution, whose output each
+// library defines its own.
+constexpr unsigned SlotShift = 32;
+constexpr std::uint64_t SplitMixGamma = 0x9e37'79b9'7f4a'7c15ULL;
+constexpr std::uint64_t SplitMixFirst = 0xbf58'476d'1ce4'e5b9ULL;
+constexpr std::uint64_t SplitMixSecond = 0x94d0'49bb'1331'11ebULL;
+constexpr unsigned SplitMixShifts[] = {30, 27, 31};
+constexpr int DoubleMantissaBits = 53;
+constexpr int GeneratorBits = 64;
+
+double symmetricUniform(std::uint64_t slot, std::size_t build) {
+    std::uint64_t z = ToleranceSeed + ((slot << SlotShift) + build + 1) * SplitMixGamma;
+    z = (z ^ (z >> SplitMixShifts[0])) * SplitMixFirst;
+    z = (z ^ (z >> SplitMixShifts[1])) * SplitMixSecond;
+    z ^= z >> SplitMixShifts[2];
+    const std::uint64_t bits = z >> (GeneratorBits - DoubleMantissaBits);
+    constexpr double Unit = 1.0 / static_cast<double>(std::uint64_t{1} << DoubleMantissaBits);
+    return 2.0 * (static_cast<double>(bits) * Unit) - 1.0;
+}
+
+// The places: every cell's four parts, then every way's level stage (Rg, Rf) and its all-pass
+// stages (R, C and the equal pair each).
+constexpr std::size_t PartsPerCell = 4;
+constexpr std::size_t LevelStageParts = 2;
+constexpr std::size_t AllPassStageParts = 4;
+constexpr std::size_t StageSlotsPerWay = LevelStageParts + MostAllPassStages * AllPassStageParts;
+
+constexpr std::uint64_t cellSlot(std::size_t section, std::size_t cell, std::size_t part) {
+    return (section * CellsPerSection + cell) * PartsPerCell + part;
+}
+
+constexpr std::uint64_t stageSlot(std::size_t way, std::size_t part) {
+    return cellSlot(SectionCount, 0, 0) + way * StageSlotsPerWay + part;
+}
 
 // The relative tolerance of the two series a section's parts are bought from with a choice:
 // the typed component's (both series parts of every cell) and the computed parts'.
 struct SectionTolerance {
     double component;
     double computed;
+
+    friend bool operator==(const SectionTolerance&, const SectionTolerance&) = default;
 };
 
 SectionTolerance toleranceOf(SectionId id, PartsChoice choice) {
@@ -44,186 +70,318 @@ SectionTolerance toleranceOf(SectionId id, PartsChoice choice) {
             tolerancePercent(seriesFor(id, /*component=*/false, choice)) / PercentPerUnit};
 }
 
-// The band's builds, every cell's rational function, held coefficient by coefficient: one
-// coefficient of one cell for all the builds side by side, so that a point's loop over the builds
-// reads consecutive numbers and the compiler can work on several builds at once.
-class BuildTable {
-  public:
-    static constexpr std::size_t CellCount = SectionCount * CellsPerSection;
+// Everything a way's builds follow from: its sections' cells and tolerances, its stages and
+// theirs, and how many builds.
+struct WayKey {
+    std::array<network::SectionCells, MostSectionsInAWay> cells{};
+    std::array<SectionTolerance, MostSectionsInAWay> tolerances{};
+    WayStages stages;
+    double resistorTolerance = 0.0;
+    double capacitorTolerance = 0.0;
+    std::size_t builds = 0;
 
-    explicit BuildTable(std::size_t builds)
-        : builds_(builds), coefficients_(CellCount * RationalTerms * builds) {}
-
-    [[nodiscard]] std::size_t builds() const { return builds_; }
-
-    void set(std::size_t build, SectionId section, std::size_t cell, const Rational& r) {
-        double* first = coefficients_.data() + offset(build, section, cell);
-        for (std::size_t i = 0; i < NumeratorTerms; ++i) {
-            first[i * builds_] = r.numerator[i];
-        }
-        first += NumeratorTerms * builds_;
-        for (std::size_t i = 0; i < DenominatorTerms; ++i) {
-            first[i * builds_] = r.denominator[i];
-        }
-    }
-
-    // A section's two cells in cascade in one build.
-    [[nodiscard]] Fraction section(std::size_t build, SectionId id, const Powers& omega) const {
-        return cell(build, id, 0, omega) * cell(build, id, 1, omega);
-    }
-
-  private:
-    static constexpr std::size_t RationalTerms = NumeratorTerms + DenominatorTerms;
-
-    [[nodiscard]] std::size_t offset(std::size_t build, SectionId section, std::size_t cell) const {
-        return ((indexOf(section) * CellsPerSection + cell) * RationalTerms) * builds_ + build;
-    }
-
-    [[nodiscard]] Fraction cell(std::size_t build, SectionId section, std::size_t cell,
-                                const Powers& omega) const {
-        const double* first = coefficients_.data() + offset(build, section, cell);
-        return {valueAt<NumeratorTerms>(first, builds_, omega),
-                valueAt<DenominatorTerms>(first + NumeratorTerms * builds_, builds_, omega)};
-    }
-
-    std::size_t builds_;
-    std::vector<double> coefficients_;
+    friend bool operator==(const WayKey&, const WayKey&) = default;
 };
 
-// Each way's level and delay stages in one build; none while the design has no stages.
-using BuiltStages = std::vector<PerOutputWay<network::StageCircuit>>;
-
-// The stages' value at a point: the level stage's gain times each all-pass stage.
-std::complex<double> stageValue(const network::StageCircuit& stages, const Powers& omega) {
-    Fraction value{stages.gain, 1.0};
-    for (std::size_t k = 0; k < stages.allPassCount; ++k) {
-        value = value * fractionAt(stages.allPass[k], omega);
+// The power of s a cell's numerator is a monomial of, over a denominator of second order: what
+// both kinds of cell are, fed through Rs or not, and what every build of the cell shares. Anything
+// else is a fault of the cell's solution.
+std::size_t numeratorPower(const Rational& cell) {
+    const auto& n = cell.numerator;
+    const auto& d = cell.denominator;
+    const auto nonZero = [](double c) { return c != 0.0; };
+    const auto power =
+        static_cast<std::size_t>(std::find_if(n.begin(), n.end(), nonZero) - n.begin());
+    if (power == n.size() ||
+        std::any_of(n.begin() + static_cast<std::ptrdiff_t>(power) + 1, n.end(), nonZero) ||
+        d[0] == 0.0 || std::any_of(d.begin() + band::CellOrder + 1, d.end(), nonZero)) {
+        throw std::logic_error("a cell is not a monomial over a second-order denominator");
     }
-    return quotient(value);
+    return power;
 }
 
-// |High + Mid + Low|^2 at one point for every build, without the buffer; NaN where a way's
-// output stage is absent.
-void sumPowers(const BuildTable& table, const Powers& omega,
-               const PerOutputWay<network::OutputStage<Fraction>>& stages, const BuiltStages& built,
-               std::span<double> powers) {
-    constexpr Fraction Unity{1.0, 1.0};
-    if (!std::all_of(stages.begin(), stages.end(), [](const auto& s) { return s.present; })) {
-        std::fill(powers.begin(), powers.end(), std::numeric_limits<double>::quiet_NaN());
-        return;
+// Every build's polynomial in s with a constant term of one, coefficient k of build b at
+// terms[k][b] for k from 1 to count - 1, multiplied in place by each build's (1 + a s) or
+// (1 + a s + q s^2): highest term first, so that each reads the terms below it as they were.
+template <std::size_t N>
+void multiplyIn(std::array<std::vector<double>, N>& terms, std::size_t& count,
+                std::span<const double> a, std::span<const double> q = {}) {
+    const std::size_t order = q.empty() ? 1 : 2;
+    const std::size_t builds = a.size();
+    for (std::size_t k = count; k < count + order; ++k) {
+        terms[k].assign(builds, 0.0);
     }
-    for (std::size_t b = 0; b < table.builds(); ++b) {
-        PerOutputWay<std::complex<double>> ways{};
-        for (const WayRow& row : WayTable) {
-            ways[indexOf(row.way)] = quotient(*network::throughWay(
-                row, Unity, [&](SectionId id) { return table.section(b, id, omega); },
-                stages[indexOf(row.way)]));
-            if (!built.empty()) {
-                ways[indexOf(row.way)] *= stageValue(built[b][indexOf(row.way)], omega);
+    for (std::size_t k = count + order - 1; k >= 1; --k) {
+        double* term = terms[k].data();
+        const double* below = k >= 2 ? terms[k - 1].data() : nullptr;
+        const double* twoBelow = k >= 3 ? terms[k - 2].data() : nullptr;
+        for (std::size_t b = 0; b < builds; ++b) {
+            // The terms below the constant one are zero.
+            const double first = below != nullptr ? a[b] * below[b] : a[b];
+            const double second =
+                order == 1 ? 0.0
+                           : (twoBelow != nullptr ? q[b] * twoBelow[b] : (k == 2 ? q[b] : 0.0));
+            term[b] += first + second;
+        }
+    }
+    count += order;
+}
+
+// One way in every build, coefficient by coefficient: its denominator with a constant term of
+// one, its numerator from its gain up, and the power of s its cells' numerators leave out (the
+// band multiplies (j omega)^power in at each point).
+struct WayStore {
+    std::optional<WayKey> key;
+    std::array<std::vector<double>, band::MostWayTerms> denominator;
+    std::array<std::vector<double>, band::MostNumeratorTerms> numerator;
+    std::size_t denominatorTerms = 1;
+    std::size_t numeratorTerms = 1;
+    std::size_t numeratorPower = 0;
+
+    [[nodiscard]] band::WayBuilds view() const {
+        band::WayBuilds way{denominatorTerms, {}, numeratorTerms, {}};
+        for (std::size_t k = 1; k < denominatorTerms; ++k) {
+            way.denominator[k] = denominator[k].data();
+        }
+        for (std::size_t k = 0; k < numeratorTerms; ++k) {
+            way.numerator[k] = numerator[k].data();
+        }
+        return way;
+    }
+
+    [[nodiscard]] std::size_t bytes() const {
+        std::size_t total = 0;
+        for (const auto& terms : denominator) {
+            total += terms.capacity() * sizeof(double);
+        }
+        for (const auto& terms : numerator) {
+            total += terms.capacity() * sizeof(double);
+        }
+        return total;
+    }
+};
+
+// The draws of every cell's parts are the same whatever the design: kept for the number of
+// builds asked for last, as floats (a part within its tolerance to a few parts in 10^9). The
+// stages' draws are made when their way is drawn again, which only a trim changes.
+constexpr std::size_t CellSlots = cellSlot(SectionCount, 0, 0);
+
+struct Draws {
+    std::size_t builds = 0;
+    std::array<std::vector<float>, CellSlots> cells;
+    std::vector<double> stage;
+
+    const std::vector<float>& cell(std::uint64_t slot, std::size_t count) {
+        if (builds != count) {
+            for (auto& part : cells) {
+                part.clear();
+            }
+            builds = count;
+        }
+        std::vector<float>& part = cells[slot];
+        if (part.empty()) {
+            part.resize(count);
+            for (std::size_t b = 0; b < count; ++b) {
+                part[b] = static_cast<float>(symmetricUniform(slot, b));
             }
         }
-        powers[b] = std::norm(network::sumOfWays(ways));
+        return part;
     }
-}
 
-// The level at a percentile of a set of powers, between the two nearest ranks. Only the ranks
-// below the percentile (or above it, whichever are fewer) are sorted, into `sorted`.
-double percentileDb(std::span<const double> powers, double percentile,
-                    std::vector<double>& sorted) {
-    const std::size_t count = powers.size();
-    const double rank = percentile / PercentPerUnit * static_cast<double>(count - 1);
-    const auto below = static_cast<std::size_t>(rank);
-    const std::size_t above = std::min(below + 1, count - 1);
-    double lower = 0.0;
-    double upper = 0.0;
-    if (below < count / 2) {
-        sorted.resize(above + 1);
-        std::partial_sort_copy(powers.begin(), powers.end(), sorted.begin(), sorted.end());
-        lower = sorted[below];
-        upper = sorted[above];
-    } else {
-        sorted.resize(count - below);
-        std::partial_sort_copy(powers.begin(), powers.end(), sorted.begin(), sorted.end(),
-                               std::greater<>());
-        lower = sorted[count - 1 - below];
-        upper = sorted[count - 1 - above];
-    }
-    return sdomain::powerDb(lower) + (rank - static_cast<double>(below)) *
-                                         (sdomain::powerDb(upper) - sdomain::powerDb(lower));
-}
-
-// Every way's stages with each part drawn within its series' tolerance: Rg and Rf, and for each
-// all-pass stage its R, C and equal pair.
-template <class Draw>
-PerOutputWay<network::StageCircuit> drawnStages(const PerOutputWay<WayStages>& nominal,
-                                                PartsChoice choice, Draw& drawn) {
-    const double resistor = tolerancePercent(seriesFor(Passive::Resistor, choice)) / PercentPerUnit;
-    const double capacitor =
-        tolerancePercent(seriesFor(Passive::Capacitor, choice)) / PercentPerUnit;
-    PerOutputWay<network::StageCircuit> circuits{};
-    for (std::size_t w = 0; w < OutputWayCount; ++w) {
-        network::StageCircuit& circuit = circuits[w];
-        if (const auto& level = nominal[w].level) {
-            const double rg = drawn(level->rg, resistor);
-            const double rf = drawn(level->rf, resistor);
-            circuit.gain = -rf / rg;
+    const std::vector<double>& stageDraws(std::uint64_t slot, std::size_t count) {
+        stage.resize(count);
+        for (std::size_t b = 0; b < count; ++b) {
+            stage[b] = symmetricUniform(slot, b);
         }
-        if (const auto& delay = nominal[w].delay) {
-            circuit.allPassCount = delay->count;
-            for (std::size_t k = 0; k < delay->count; ++k) {
-                const double r = drawn(delay->r, resistor);
-                const double c = drawn(delay->c, capacitor);
-                const double rp = drawn(delay->pair, resistor);
-                const double rq = drawn(delay->pair, resistor);
-                circuit.allPass[k] = network::allPassRational(r * c, rq / rp);
+        return stage;
+    }
+
+    [[nodiscard]] std::size_t bytes() const {
+        std::size_t total = stage.capacity() * sizeof(double);
+        for (const auto& part : cells) {
+            total += part.capacity() * sizeof(float);
+        }
+        return total;
+    }
+};
+
+// Scratch for drawing a way: each build's part values and its factor's coefficients.
+struct DrawScratch {
+    std::array<std::vector<double>, PartsPerCell> parts;
+    std::vector<double> first;
+    std::vector<double> second;
+
+    [[nodiscard]] std::size_t bytes() const {
+        std::size_t total = (first.capacity() + second.capacity()) * sizeof(double);
+        for (const auto& part : parts) {
+            total += part.capacity() * sizeof(double);
+        }
+        return total;
+    }
+};
+
+// Draws one way's builds: every part of its cells and stages within its tolerance, each build
+// multiplied out into one numerator and one denominator, a step at a time over all the builds.
+void drawWay(const WayRow& row, const WayKey& key, Draws& draws, DrawScratch& scratch,
+             WayStore& store) {
+    const std::size_t w = indexOf(row.way);
+    const std::size_t builds = key.builds;
+    const WayStages& stages = key.stages;
+    const std::size_t allPass = stages.delay ? stages.delay->count : 0;
+    for (auto* values : {&scratch.first, &scratch.second}) {
+        values->resize(builds);
+    }
+    for (auto& part : scratch.parts) {
+        part.resize(builds);
+    }
+    std::vector<double>& gain = store.numerator[0];
+    gain.assign(builds, 1.0);
+    store.denominatorTerms = 1;
+    store.numeratorPower = 0;
+
+    for (std::size_t s = 0; s < row.sections().size(); ++s) {
+        const std::size_t section = indexOf(row.sections()[s]);
+        const SectionTolerance& tolerance = key.tolerances[s];
+        for (std::size_t c = 0; c < CellsPerSection; ++c) {
+            const CellParts& nominal = key.cells[s][c];
+            const std::size_t power = numeratorPower(network::cellRational(nominal));
+            const std::array<double, PartsPerCell> values{nominal.first, nominal.second,
+                                                          nominal.atOutput, nominal.toGround};
+            const std::array<double, PartsPerCell> tolerances{
+                tolerance.component, tolerance.component, tolerance.computed, tolerance.computed};
+            for (std::size_t part = 0; part < PartsPerCell; ++part) {
+                const std::vector<float>& u = draws.cell(cellSlot(section, c, part), builds);
+                double* drawn = scratch.parts[part].data();
+                for (std::size_t b = 0; b < builds; ++b) {
+                    drawn[b] = values[part] * (1.0 + tolerances[part] * static_cast<double>(u[b]));
+                }
             }
+            for (std::size_t b = 0; b < builds; ++b) {
+                CellParts cell = nominal;
+                cell.first = scratch.parts[0][b];
+                cell.second = scratch.parts[1][b];
+                cell.atOutput = scratch.parts[2][b];
+                cell.toGround = scratch.parts[3][b];
+                const Rational r = network::cellRational(cell);
+                const double unit = 1.0 / r.denominator[0];
+                scratch.first[b] = r.denominator[1] * unit;
+                scratch.second[b] = r.denominator[2] * unit;
+                gain[b] *= r.numerator[power] * unit;
+            }
+            store.numeratorPower += power;
+            multiplyIn(store.denominator, store.denominatorTerms, scratch.first, scratch.second);
         }
     }
-    return circuits;
+
+    const auto stageDraws = [&](double value, double tolerance, std::size_t part,
+                                std::vector<double>& drawn) {
+        const std::vector<double>& u = draws.stageDraws(stageSlot(w, part), builds);
+        for (std::size_t b = 0; b < builds; ++b) {
+            drawn[b] = value * (1.0 + tolerance * u[b]);
+        }
+    };
+    if (const auto& level = stages.level) {
+        stageDraws(level->rg, key.resistorTolerance, 0, scratch.parts[0]);
+        stageDraws(level->rf, key.resistorTolerance, 1, scratch.parts[1]);
+        for (std::size_t b = 0; b < builds; ++b) {
+            gain[b] *= LevelStage{scratch.parts[0][b], scratch.parts[1][b]}.gain();
+        }
+    }
+    store.numeratorTerms = 1;
+    for (std::size_t k = 0; k < allPass; ++k) {
+        const std::size_t at = LevelStageParts + k * AllPassStageParts;
+        stageDraws(stages.delay->r, key.resistorTolerance, at, scratch.parts[0]);
+        stageDraws(stages.delay->c, key.capacitorTolerance, at + 1, scratch.parts[1]);
+        stageDraws(stages.delay->pair, key.resistorTolerance, at + 2, scratch.parts[2]);
+        stageDraws(stages.delay->pair, key.resistorTolerance, at + 3, scratch.parts[3]);
+        for (std::size_t b = 0; b < builds; ++b) {
+            // (1 - (Rq / Rp) sRC) / (1 + sRC), as the all-pass stage's own rational function.
+            const Rational stage =
+                network::allPassRational(scratch.parts[0][b] * scratch.parts[1][b],
+                                         scratch.parts[3][b] / scratch.parts[2][b]);
+            scratch.first[b] = stage.denominator[1];
+            scratch.second[b] = stage.numerator[1];
+        }
+        multiplyIn(store.denominator, store.denominatorTerms, scratch.first);
+        multiplyIn(store.numerator, store.numeratorTerms, scratch.second);
+    }
+    // The numerator's terms so far have a constant term of one: the gain multiplies them all.
+    for (std::size_t k = 1; k < store.numeratorTerms; ++k) {
+        for (std::size_t b = 0; b < builds; ++b) {
+            store.numerator[k][b] *= gain[b];
+        }
+    }
+    store.key = key;
+}
+
+// What a thread keeps between bands: each way's builds, the draws, the powers and the
+// percentiles' scratch.
+struct Workspace {
+    PerOutputWay<WayStore> ways;
+    std::vector<float> powers;
+    std::vector<double> lowest;
+    std::vector<double> highest;
+    std::vector<band::PointFactors> points;
+    PercentileLevels percentiles;
+    Draws draws;
+    DrawScratch scratch;
+
+    [[nodiscard]] std::size_t bytes() const {
+        std::size_t total = powers.capacity() * sizeof(float) +
+                            (lowest.capacity() + highest.capacity()) * sizeof(double) +
+                            points.capacity() * sizeof(band::PointFactors) + percentiles.bytes() +
+                            draws.bytes() + scratch.bytes();
+        for (const WayStore& way : ways) {
+            total += way.bytes();
+        }
+        return total;
+    }
+};
+
+Workspace& workspace() {
+    thread_local Workspace kept;
+    return kept;
 }
 
 } // namespace
 
+std::size_t bandWorkspaceBytes() {
+    return workspace().bytes();
+}
+
 std::optional<ToleranceBand> toleranceBand(const FilterParts& parts, PartsChoice choice,
-                                           FrequencyRange range) {
+                                           FrequencyRange range, const BandOptions& options) {
     const network::FilterCells nominal = network::filterCells(parts);
     if (!std::all_of(nominal.begin(), nominal.end(), [](const auto& s) { return s.has_value(); }) ||
-        !parts.outputs.summable()) {
+        !parts.outputs.summable() || options.builds == 0) {
         return std::nullopt;
     }
+    const std::size_t builds = options.builds;
+    Workspace& kept = workspace();
 
-    std::array<SectionTolerance, SectionCount> tolerances{};
-    for (std::size_t i = 0; i < SectionCount; ++i) {
-        tolerances[i] = toleranceOf(SectionTable[i].id, choice);
-    }
-    std::mt19937_64 generator(ToleranceSeed);
-    const auto drawn = [&](double value, double tolerance) {
-        return value * (1.0 + tolerance * symmetricUniform(generator));
-    };
-    const PerOutputWay<WayStages> nominalStages = outputStages(parts, choice);
-    const bool anyStages = std::any_of(nominalStages.begin(), nominalStages.end(),
-                                       [](const WayStages& s) { return s.any(); });
-    BuiltStages built(anyStages ? ToleranceBuilds : 0);
-    BuildTable table(ToleranceBuilds);
-    for (std::size_t b = 0; b < ToleranceBuilds; ++b) {
-        for (std::size_t i = 0; i < SectionCount; ++i) {
-            for (std::size_t c = 0; c < CellsPerSection; ++c) {
-                CellParts cell = (*nominal[i])[c];
-                cell.first = drawn(cell.first, tolerances[i].component);
-                cell.second = drawn(cell.second, tolerances[i].component);
-                cell.atOutput = drawn(cell.atOutput, tolerances[i].computed);
-                cell.toGround = drawn(cell.toGround, tolerances[i].computed);
-                table.set(b, SectionTable[i].id, c, network::cellRational(cell));
-            }
+    // Each way's builds, drawn again only where what they follow from changed.
+    const PerOutputWay<WayStages> stages = outputStages(parts, choice);
+    const double resistor = tolerancePercent(seriesFor(Passive::Resistor, choice)) / PercentPerUnit;
+    const double capacitor =
+        tolerancePercent(seriesFor(Passive::Capacitor, choice)) / PercentPerUnit;
+    band::BandInput input;
+    input.builds = builds;
+    for (const WayRow& row : WayTable) {
+        const std::size_t w = indexOf(row.way);
+        WayKey key{{}, {}, stages[w], resistor, capacitor, builds};
+        for (std::size_t s = 0; s < row.sections().size(); ++s) {
+            key.cells[s] = *nominal[indexOf(row.sections()[s])];
+            key.tolerances[s] = toleranceOf(row.sections()[s], choice);
         }
-        if (anyStages) {
-            built[b] = drawnStages(nominalStages, choice, drawn);
+        if (kept.ways[w].key != key) {
+            drawWay(row, key, kept.draws, kept.scratch, kept.ways[w]);
         }
+        input.ways[w] = kept.ways[w].view();
     }
 
-    // Point by point, all the builds at once, at every BandStride-th point of the grid and its
-    // last: the percentiles change slowly along the grid, and the points between take them by
-    // straight lines in ln f, on which the grid is evenly spaced.
+    // The points the band is computed at: every BandStride-th point of the grid and its last.
+    // The percentiles change slowly along the grid, and the points between take them by straight
+    // lines in ln f, on which the grid is evenly spaced.
     const auto grid = responseGrid();
     std::vector<std::size_t> computed;
     for (std::size_t p = 0; p < grid.size(); p += BandStride) {
@@ -232,48 +390,69 @@ std::optional<ToleranceBand> toleranceBand(const FilterParts& parts, PartsChoice
     if (const std::size_t last = grid.size() - 1; computed.empty() || computed.back() != last) {
         computed.push_back(last);
     }
-    std::vector<Powers> omegas(computed.size());
-    std::transform(computed.begin(), computed.end(), omegas.begin(),
-                   [&grid](std::size_t p) { return sdomain::powersAt(grid[p]); });
-    std::vector<double> powers(computed.size() * ToleranceBuilds);
+
+    // What multiplies each way at each point, and the buffer, whose gain is the same in every
+    // build; a point where a way's driver was not measured has no band.
+    const Rational buffer = network::bufferRational(parts.buffer);
+    std::vector<double> bufferDb(computed.size());
+    std::vector<bool> measured(computed.size(), true);
+    kept.points.clear();
     for (std::size_t k = 0; k < computed.size(); ++k) {
-        PerOutputWay<network::OutputStage<Fraction>> stages;
+        const double frequency = grid[computed[k]];
+        const auto omega = sdomain::powersAt(frequency);
+        band::PointFactors point{omega[1], {}, 1.0, false, k};
         for (const WayRow& row : WayTable) {
-            stages[indexOf(row.way)] =
-                network::outputStage(parts.outputs, {}, row.way, grid[computed[k]])
-                    .as<Fraction>([](const sdomain::Point& p) {
-                        return Fraction{p.value, 1.0};
-                    });
+            const std::size_t w = indexOf(row.way);
+            const auto stage = network::outputStage(parts.outputs, {}, row.way, frequency);
+            if (!stage.present) {
+                measured[k] = false;
+                break;
+            }
+            // The numerator's power of s, which the way's builds leave out, at j omega.
+            std::complex<double> factor = std::pow(std::complex<double>(0.0, omega[1]),
+                                                   static_cast<int>(kept.ways[w].numeratorPower));
+            if (stage.factor) {
+                factor *= stage.factor->value;
+            }
+            point.factor[w] = factor;
         }
-        sumPowers(table, omegas[k], stages, built,
-                  std::span(powers).subspan(k * ToleranceBuilds, ToleranceBuilds));
+        const std::complex<double> bufferValue =
+            sdomain::quotient(sdomain::fractionAt(buffer, omega));
+        bufferDb[k] = sdomain::levelDb(bufferValue);
+        point.bufferPower = std::norm(bufferValue);
+        point.extremes = frequency >= range.lowest && frequency <= range.highest;
+        if (measured[k]) {
+            kept.points.push_back(point);
+        }
     }
 
-    // The buffer's gain is the same in every build: it shifts the percentiles' levels.
-    const Rational buffer = network::bufferRational(parts.buffer);
-    ToleranceBand band{
-        std::vector<double>(grid.size()), std::vector<double>(grid.size()),
-        std::vector<double>(ToleranceBuilds, std::numeric_limits<double>::infinity()),
-        std::vector<double>(ToleranceBuilds, -std::numeric_limits<double>::infinity())};
-    std::vector<double> sorted;
+    kept.powers.resize(computed.size() * builds);
+    kept.lowest.assign(builds, std::numeric_limits<double>::infinity());
+    kept.highest.assign(builds, -std::numeric_limits<double>::infinity());
+    input.points = kept.points;
+    input.powers = kept.powers.data();
+    input.lowest = kept.lowest.data();
+    input.highest = kept.highest.data();
+    band::sumPowers(input, options.arithmetic.value_or(band::widestArithmetic()));
+
+    ToleranceBand band{std::vector<double>(grid.size()), std::vector<double>(grid.size()),
+                       std::vector<double>(builds), std::vector<double>(builds)};
     for (std::size_t k = 0; k < computed.size(); ++k) {
         const std::size_t p = computed[k];
-        const double bufferDb = sdomain::levelDb(quotient(fractionAt(buffer, omegas[k])));
-        const auto atPoint = std::span(powers).subspan(k * ToleranceBuilds, ToleranceBuilds);
-        if (std::isnan(atPoint.front())) {
-            band.lowDb[p] = band.highDb[p] = atPoint.front();
+        if (!measured[k]) {
+            band.lowDb[p] = band.highDb[p] = std::numeric_limits<double>::quiet_NaN();
             continue;
         }
-        band.lowDb[p] = bufferDb + percentileDb(atPoint, BandLowPercentile, sorted);
-        band.highDb[p] = bufferDb + percentileDb(atPoint, BandHighPercentile, sorted);
-        if (grid[p] >= range.lowest && grid[p] <= range.highest) {
-            for (std::size_t b = 0; b < ToleranceBuilds; ++b) {
-                const double level = bufferDb + sdomain::powerDb(atPoint[b]);
-                band.buildLowestDb[b] = std::min(band.buildLowestDb[b], level);
-                band.buildHighestDb[b] = std::max(band.buildHighestDb[b], level);
-            }
-        }
+        const auto atPoint = std::span<const float>(kept.powers).subspan(k * builds, builds);
+        const auto [low, high] =
+            kept.percentiles.levelsDb(atPoint, BandLowPercentile, BandHighPercentile);
+        band.lowDb[p] = bufferDb[k] + low;
+        band.highDb[p] = bufferDb[k] + high;
     }
+    std::transform(kept.lowest.begin(), kept.lowest.end(), band.buildLowestDb.begin(),
+                   sdomain::powerDb);
+    std::transform(kept.highest.begin(), kept.highest.end(), band.buildHighestDb.begin(),
+                   sdomain::powerDb);
     for (std::size_t k = 0; k + 1 < computed.size(); ++k) {
         const std::size_t from = computed[k];
         const std::size_t to = computed[k + 1];

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "calc/circuit.h"
+#include "calc/response/band_kernel.h"
 #include "calc/standard_values.h"
 
 #include <cstddef>
@@ -13,7 +14,7 @@
 namespace crossover {
 
 // Builds drawn, and the seed of the generator drawing them: the same design gives the same band.
-inline constexpr std::size_t ToleranceBuilds = 1000;
+inline constexpr std::size_t ToleranceBuilds = 10000;
 inline constexpr std::uint64_t ToleranceSeed = 0x9e37'79b9'7f4a'7c15ULL;
 // The band is computed at every BandStride-th point of the grid (16 per decade), and drawn
 // straight between them.
@@ -42,12 +43,24 @@ struct ToleranceBand {
     std::vector<double> buildHighestDb;
 };
 
+// How the band is worked out: the builds drawn, and the instruction set its arithmetic runs on
+// (the widest the processor has unless told; every one gives the same band to the last bit).
+struct BandOptions {
+    std::size_t builds = ToleranceBuilds;
+    std::optional<band::Arithmetic> arithmetic;
+};
+
 // The sum's level over ToleranceBuilds builds of the filter: in each, every part of every cell is
 // the part of `parts` times (1 + t u), u uniform in [-1, 1] and t the tolerance of the series the
 // part is bought from with `choice`; the buffer and Rs are exact. `parts` is the filter built with
 // `choice` (filterParts(designs, setOf(choice))), its ways' outputs as `parts` has them. Where a
 // way's driver was not measured the band is NaN. Nothing without a sum.
-[[nodiscard]] std::optional<ToleranceBand>
-toleranceBand(const FilterParts& parts, PartsChoice choice, FrequencyRange range = AudibleRange);
+[[nodiscard]] std::optional<ToleranceBand> toleranceBand(const FilterParts& parts,
+                                                         PartsChoice choice,
+                                                         FrequencyRange range = AudibleRange,
+                                                         const BandOptions& options = {});
+
+// The memory this thread keeps for the band between calls: its builds and its scratch.
+[[nodiscard]] std::size_t bandWorkspaceBytes();
 
 } // namespace crossover
