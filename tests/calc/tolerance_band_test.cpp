@@ -172,8 +172,8 @@ double sortedLevelDb(std::vector<float> values, double percentile) {
     const double rank = percentile / 100.0 * static_cast<double>(values.size() - 1);
     const auto below = static_cast<std::size_t>(rank);
     const std::size_t above = std::min(below + 1, values.size() - 1);
-    const double lower = crossover::sdomain::powerDb(values[below]);
-    const double upper = crossover::sdomain::powerDb(values[above]);
+    const double lower = crossover::sdomain::powerDb(static_cast<double>(values[below]));
+    const double upper = crossover::sdomain::powerDb(static_cast<double>(values[above]));
     return lower + (rank - static_cast<double>(below)) * (upper - lower);
 }
 
