@@ -105,11 +105,16 @@ constexpr double PercentPerUnit = 100.0;
 
 // The value at a percentile of a set of levels, between the two nearest ranks.
 double percentileOf(std::vector<double> levels, double percentile) {
-    std::sort(levels.begin(), levels.end());
     const double rank = percentile / PercentPerUnit * static_cast<double>(levels.size() - 1);
     const auto below = static_cast<std::size_t>(rank);
     const std::size_t above = std::min(below + 1, levels.size() - 1);
-    return levels[below] + (rank - static_cast<double>(below)) * (levels[above] - levels[below]);
+    // The two ranks without sorting the builds: the one below in place, the one above the
+    // smallest of those after it.
+    const auto at = levels.begin() + static_cast<std::ptrdiff_t>(below);
+    std::nth_element(levels.begin(), at, levels.end());
+    const double lower = *at;
+    const double upper = above == below ? lower : *std::min_element(at + 1, levels.end());
+    return lower + (rank - static_cast<double>(below)) * (upper - lower);
 }
 
 } // namespace

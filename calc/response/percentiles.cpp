@@ -43,8 +43,8 @@ double levelBetween(const Ranks& ranks, float lower, float upper) {
 // Both percentiles of a point's powers, each sought among the values beyond a threshold: a
 // sample of every SampleStride-th value puts it SampleMargin times as far in as the ranks, which
 // holds them but for a chance, when the whole set is searched instead.
-constexpr std::size_t SampleStride = 16;
-constexpr std::size_t SampleMargin = 2;
+constexpr std::size_t SampleStride = 32;
+constexpr std::size_t SampleMargin = 3;
 
 // The sample's value SampleMargin times as far in as the ranks, from their end; infinitely far
 // out (nothing beyond it) when the sample is too small to say.

@@ -185,14 +185,12 @@ std::vector<float> randomValues(std::size_t count, unsigned seed) {
     return values;
 }
 
-// The smallest and the largest values all where a sample of every 16th value never looks: the
-// threshold the sample gives lets too few through and the whole set is searched.
+// The smallest values all where a sample of every 16th or 32nd value looks, so that the
+// threshold it gives lets too few through and the whole set is searched.
 std::vector<float> hiddenTails(std::size_t count) {
-    std::vector<float> values(count, 1.0F);
-    for (std::size_t i = 0; i < count; ++i) {
-        if (i % 16 != 0) {
-            values[i] = (i % 2 == 0 ? 0.5F : 2.0F) + static_cast<float>(i) * 1e-6F;
-        }
+    std::vector<float> values = randomValues(count, 5);
+    for (std::size_t i = 0; i < count; i += 16) {
+        values[i] = 1e-3F * (1.0F + static_cast<float>(i) * 1e-6F);
     }
     return values;
 }
