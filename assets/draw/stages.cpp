@@ -109,7 +109,7 @@ QPoint allPassStage(Sheet& sheet, QPoint in, const AllPassStageCaptions& caption
 QSize stagesSize(const StageCaptions& captions) {
     const int stages = (captions.level ? 1 : 0) + (captions.allPass ? 1 : 0);
     if (stages == 0) {
-        return {};
+        return {0, 0}; // a size a widget can be fixed to, unlike QSize()'s -1 by -1
     }
     const int width = firstStageX(captions) + stages * stageWidth + terminalLead +
                       Sheet::captionGap + captionWidth(captions.output, true) + margin;

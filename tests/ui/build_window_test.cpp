@@ -227,6 +227,8 @@ class BuildWindowTest : public QObject {
     // stage once one level is not 0 dB, a delay gets its all-pass stages, an inverted way's driver
     // is connected the other way round; the lines follow the trims and the choice of parts.
     void stagesFollowTheTrims() {
+        // A way without stages hides its drawing without fixing it to an invalid size.
+        QTest::failOnWarning(QRegularExpression(QStringLiteral("Negative sizes")));
         typeRealisticDesign();
         auto* build = openBuild();
         build->tabs().setCurrentWidget(&build->drivers());
