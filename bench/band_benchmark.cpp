@@ -71,8 +71,8 @@ void band(benchmark::State& state, Calls calls, Allocator allocator) {
         result.reset();
         state.ResumeTiming();
     }
-    state.counters["heap_peak"] = benchmark::Counter(
-        static_cast<double>(peak), benchmark::Counter::kDefaults, benchmark::Counter::kIs1024);
+    state.counters["heap_peak"] = bytesCounter(peak);
+    state.counters["workspace"] = bytesCounter(crossover::bandWorkspaceBytes());
 }
 
 constexpr int FewerBuilds = 1000;
