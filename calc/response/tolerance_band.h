@@ -50,11 +50,14 @@ struct BandOptions {
     std::optional<band::Arithmetic> arithmetic;
 };
 
-// The sum's level over ToleranceBuilds builds of the filter: in each, every part of every cell is
-// the part of `parts` times (1 + t u), u uniform in [-1, 1] and t the tolerance of the series the
-// part is bought from with `choice`; the buffer and Rs are exact. `parts` is the filter built with
-// `choice` (filterParts(designs, setOf(choice))), its ways' outputs as `parts` has them. Where a
-// way's driver was not measured the band is NaN. Nothing without a sum.
+// The sum's level over the options' builds of the filter: in each, every part of every cell and
+// of every output stage is the part of `parts` times (1 + t u), u uniform in [-1, 1) and t the
+// tolerance of the series the part is bought from with `choice`; the buffer and Rs are exact. Each
+// u depends only on the part's place in the filter and the build, so the same design gives the
+// same band, and a change to one way leaves the other ways' builds as they were. `parts` is the
+// filter built with `choice` (filterParts(designs, setOf(choice))), its ways' outputs as `parts`
+// has them. Where a way's driver was not measured the band is NaN. Nothing without a sum or
+// without builds.
 [[nodiscard]] std::optional<ToleranceBand> toleranceBand(const FilterParts& parts,
                                                          PartsChoice choice,
                                                          FrequencyRange range = AudibleRange,
