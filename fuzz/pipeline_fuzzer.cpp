@@ -359,8 +359,8 @@ void runPipeline(const Input& input) {
         if (const auto band = toleranceBand(parts, input.parts)) {
             checkFinite(band->lowDb, "the tolerance band is not finite");
             checkFinite(band->highDb, "the tolerance band is not finite");
-            checkFinite(band->buildLowestDb, "a build's lowest level is not finite");
-            checkFinite(band->buildHighestDb, "a build's highest level is not finite");
+            checkFinite(band->buildLowestPower, "a build's lowest level is not finite");
+            checkFinite(band->buildHighestPower, "a build's highest level is not finite");
         }
     }
 

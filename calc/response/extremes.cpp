@@ -103,17 +103,18 @@ namespace {
 
 constexpr double PercentPerUnit = 100.0;
 
-// The value at a percentile of a set of levels, between the two nearest ranks.
-double percentileOf(std::vector<double> levels, double percentile) {
-    const double rank = percentile / PercentPerUnit * static_cast<double>(levels.size() - 1);
+// The level in dB at a percentile of a set of power gains, between the two nearest ranks: the two
+// ranks found without sorting the builds (the one below in place, the one above the smallest of
+// those after it), and only they taken to decibels.
+double percentileDbOf(std::vector<double> powers, double percentile) {
+    const double rank = percentile / PercentPerUnit * static_cast<double>(powers.size() - 1);
     const auto below = static_cast<std::size_t>(rank);
-    const std::size_t above = std::min(below + 1, levels.size() - 1);
-    // The two ranks without sorting the builds: the one below in place, the one above the
-    // smallest of those after it.
-    const auto at = levels.begin() + static_cast<std::ptrdiff_t>(below);
-    std::nth_element(levels.begin(), at, levels.end());
-    const double lower = *at;
-    const double upper = above == below ? lower : *std::min_element(at + 1, levels.end());
+    const std::size_t above = std::min(below + 1, powers.size() - 1);
+    const auto at = powers.begin() + static_cast<std::ptrdiff_t>(below);
+    std::nth_element(powers.begin(), at, powers.end());
+    const double lower = sdomain::powerDb(*at);
+    const double upper =
+        above == below ? lower : sdomain::powerDb(*std::min_element(at + 1, powers.end()));
     return lower + (rank - static_cast<double>(below)) * (upper - lower);
 }
 
@@ -121,11 +122,11 @@ double percentileOf(std::vector<double> levels, double percentile) {
 
 LevelExtremes bandExtremes(const ToleranceBand& band) {
     constexpr double Unknown = std::numeric_limits<double>::quiet_NaN();
-    if (band.buildLowestDb.empty() || band.buildHighestDb.empty()) {
+    if (band.buildLowestPower.empty() || band.buildHighestPower.empty()) {
         return {Unknown, Unknown, Unknown, Unknown};
     }
-    return {percentileOf(band.buildHighestDb, BandHighPercentile), Unknown,
-            percentileOf(band.buildLowestDb, BandLowPercentile), Unknown};
+    return {percentileDbOf(band.buildHighestPower, BandHighPercentile), Unknown,
+            percentileDbOf(band.buildLowestPower, BandLowPercentile), Unknown};
 }
 
 } // namespace crossover

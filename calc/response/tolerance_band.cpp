@@ -449,10 +449,8 @@ std::optional<ToleranceBand> toleranceBand(const FilterParts& parts, PartsChoice
         band.lowDb[p] = bufferDb[k] + low;
         band.highDb[p] = bufferDb[k] + high;
     }
-    std::transform(kept.lowest.begin(), kept.lowest.end(), band.buildLowestDb.begin(),
-                   sdomain::powerDb);
-    std::transform(kept.highest.begin(), kept.highest.end(), band.buildHighestDb.begin(),
-                   sdomain::powerDb);
+    std::copy(kept.lowest.begin(), kept.lowest.end(), band.buildLowestPower.begin());
+    std::copy(kept.highest.begin(), kept.highest.end(), band.buildHighestPower.begin());
     for (std::size_t k = 0; k + 1 < computed.size(); ++k) {
         const std::size_t from = computed[k];
         const std::size_t to = computed[k + 1];

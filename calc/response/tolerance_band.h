@@ -37,10 +37,11 @@ inline constexpr FrequencyRange AudibleRange{AudibleLowest, AudibleHighest};
 struct ToleranceBand {
     std::vector<double> lowDb;  // the sum's level at the low percentile, per grid point
     std::vector<double> highDb; // and at the high one
-    // Each build's lowest and highest level in the range asked for (at the points the band is
-    // computed at), a value per build.
-    std::vector<double> buildLowestDb;
-    std::vector<double> buildHighestDb;
+    // Each build's lowest and highest power gain (|H|^2, through the buffer) in the range asked
+    // for, at the points the band is computed at: a value per build, kept as powers so that only
+    // the few a figure needs are taken to decibels.
+    std::vector<double> buildLowestPower;
+    std::vector<double> buildHighestPower;
 };
 
 // How the band is worked out: the builds drawn, and the instruction set its arithmetic runs on

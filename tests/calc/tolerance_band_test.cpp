@@ -266,8 +266,8 @@ TEST(ToleranceBand, IsTheSameOnEveryInstructionSet) {
             }
             EXPECT_EQ(band->lowDb, first->lowDb);
             EXPECT_EQ(band->highDb, first->highDb);
-            EXPECT_EQ(band->buildLowestDb, first->buildLowestDb);
-            EXPECT_EQ(band->buildHighestDb, first->buildHighestDb);
+            EXPECT_EQ(band->buildLowestPower, first->buildLowestPower);
+            EXPECT_EQ(band->buildHighestPower, first->buildHighestPower);
         }
     }
 }
