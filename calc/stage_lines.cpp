@@ -2,6 +2,7 @@
 
 #include "calc/bill_of_materials.h"
 #include "calc/response/tolerance_band.h"
+#include "calc/value_format.h"
 
 #include <algorithm>
 #include <array>
@@ -11,7 +12,6 @@
 namespace crossover {
 namespace {
 
-constexpr double PercentPerUnit = 100.0;
 constexpr double MicrosecondsPerSecond = 1e6;
 
 // printf's text for one number, with the decimal separator given.

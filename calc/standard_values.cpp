@@ -1,5 +1,7 @@
 #include "calc/standard_values.h"
 
+#include "calc/value_format.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -66,7 +68,6 @@ constexpr const SeriesRow& rowOf(Series series) {
 }
 
 constexpr double Decade = 10.0;
-constexpr double PercentPerUnit = 100.0;
 
 // Every series value has at most three significant figures: a whole number of hundredths of its
 // decade. Values are rebuilt from that whole number and an exact power of ten, so that 22.6 k

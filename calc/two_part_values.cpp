@@ -2,6 +2,7 @@
 
 #include "calc/bill_of_materials.h"
 #include "calc/standard_values.h"
+#include "calc/value_format.h"
 
 #include <algorithm>
 #include <cmath>
@@ -15,7 +16,6 @@ namespace crossover {
 namespace {
 
 constexpr double Decade = 10.0;
-constexpr double PercentPerUnit = 100.0;
 // A pair's smaller part is at least this fraction of the larger one.
 constexpr std::int64_t SmallestRatio = 10;
 // So a pair's total is from 1.1 to 2 times its larger part.

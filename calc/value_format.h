@@ -8,6 +8,9 @@
 
 namespace crossover {
 
+// A share written as a percentage: "5 %" of tolerance, "67 %" of a delay.
+inline constexpr double PercentPerUnit = 100.0;
+
 // A digit-placeholder pattern: "#" writes a digit only where the value has a significant one,
 // "." stands for the decimal separator.
 struct DisplayPattern {

@@ -3,6 +3,7 @@
 #include "calc/response/curves.h"
 #include "calc/response/line_search.h"
 #include "calc/response/network.h"
+#include "calc/value_format.h"
 
 #include <algorithm>
 #include <cmath>
@@ -100,8 +101,6 @@ std::optional<LevelExtremes> pairExtremes(const FilterParts& parts, SectionId se
 }
 
 namespace {
-
-constexpr double PercentPerUnit = 100.0;
 
 // The level in dB at a percentile of a set of power gains, between the two nearest ranks: the two
 // ranks found without sorting the builds (the one below in place, the one above the smallest of

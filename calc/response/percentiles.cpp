@@ -1,6 +1,7 @@
 #include "calc/response/percentiles.h"
 
 #include "calc/response/s_domain.h"
+#include "calc/value_format.h"
 
 #include <algorithm>
 #include <array>
@@ -9,8 +10,6 @@
 
 namespace crossover {
 namespace {
-
-constexpr double PercentPerUnit = 100.0;
 
 // A percentile of a set lies between two neighbouring ranks: the ranks below and above it
 // counted from the end the percentile is nearer, and how far it lies between them.

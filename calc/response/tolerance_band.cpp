@@ -3,6 +3,7 @@
 #include "calc/response/curves.h"
 #include "calc/response/network.h"
 #include "calc/response/percentiles.h"
+#include "calc/value_format.h"
 
 #include <algorithm>
 #include <cmath>
@@ -15,8 +16,6 @@ namespace crossover {
 namespace {
 
 using sdomain::Rational;
-
-constexpr double PercentPerUnit = 100.0;
 
 // Each part's draw, u uniform in [-1, 1), is the output of SplitMix64 from ToleranceSeed at the
 // position slot * 2^32 + build: it depends on nothing but the part's place in the filter and the
