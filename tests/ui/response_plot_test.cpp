@@ -356,6 +356,35 @@ class ResponsePlotTest : public QObject {
         }
     }
 
+    // The grid, the labels and the legend are kept between paints; what they show must follow
+    // the data: a level axis that rises with the curves, and its title.
+    void keptLayerFollowsTheLevelAxis_data() {
+        QTest::addColumn<double>("raised");
+        QTest::addColumn<QString>("title");
+        QTest::newRow("the curves rise by 20 dB") << 20.0 << QStringLiteral("Level (dB)");
+        QTest::newRow("another title") << 0.0 << QStringLiteral("Level (dB SPL)");
+    }
+    void keptLayerFollowsTheLevelAxis() {
+        QFETCH(double, raised);
+        QFETCH(QString, title);
+        PlotData data;
+        data.frequencies = Grid;
+        data.chosen = {{QStringLiteral("Sum"), flat(84.0), {}}};
+        data.levelFollowsData = true;
+        // Without the focus ring, which only the shown plot has.
+        plot->clearFocus();
+        plot->setData(data);
+        (void)plot->grab();
+        data.chosen.front().level = flat(84.0 + raised);
+        data.levelTitle = title;
+        plot->setData(data);
+
+        pellix::ResponsePlot fresh;
+        fresh.resize(plot->size());
+        fresh.setData(data);
+        QCOMPARE(plot->grab().toImage(), fresh.grab().toImage());
+    }
+
     void showsTheEmptyTextOnlyWithoutCurves_data() {
         QTest::addColumn<bool>("withCurve");
         QTest::newRow("no curve") << false;

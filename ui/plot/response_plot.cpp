@@ -131,8 +131,9 @@ QSize ResponsePlot::sizeHint() const {
 
 void ResponsePlot::paintEvent(QPaintEvent* /*event*/) {
     const plot::Scene scene = plot::sceneFor(shown, groupDelayShown, size(), font(), palette());
-    FixedLayerKey key{size(),           devicePixelRatioF(), palette(),       font(),
-                      QLocale().name(), groupDelayShown,     scene.lowerAxis, {}};
+    FixedLayerKey key{
+        size(),          devicePixelRatioF(), palette(),        font(),          QLocale().name(),
+        groupDelayShown, scene.levelAxis,     shown.levelTitle, scene.lowerAxis, {}};
     for (const plot::LegendEntry& entry : scene.legend) {
         key.legend.emplace_back(static_cast<int>(entry.key), entry.colour.rgba(), entry.text,
                                 entry.at);

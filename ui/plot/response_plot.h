@@ -111,6 +111,8 @@ class ResponsePlot : public QWidget {
         QFont font;
         QString locale;
         bool groupDelay = false;
+        plot::Axis levelAxis{};
+        QString levelTitle;
         plot::Axis lowerAxis{};
         std::vector<std::tuple<int, QRgb, QString, QPointF>> legend;
 
