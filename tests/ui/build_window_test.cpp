@@ -333,6 +333,53 @@ class BuildWindowTest : public QObject {
         QVERIFY(summaries.size() > 1);
     }
 
+    // Keys that add a line under the plot and keys that take it away again follow each other
+    // while one types: the plot keeps the height the longer text left it, and takes the room back
+    // once the text has stood for a while.
+    void typingKeepsThePlotsHeightUntilTheTextSettles_data() {
+        QTest::addColumn<QString>("c2");
+        QTest::addColumn<QString>("key");
+        // 300 Hz and 3001 Hz: a line on the sections' frequencies comes and goes.
+        QTest::newRow("a check line comes and goes") << "47"
+                                                     << "1";
+        // With C2 in its advised range the design has no check, and 3000 Hz gives it one.
+        QTest::newRow("the checks empty and fill") << "10"
+                                                   << "0";
+    }
+    void typingKeepsThePlotsHeightUntilTheTextSettles() {
+        QFETCH(QString, c2);
+        QFETCH(QString, key);
+        typeDesign("10", "3000", "10", "3000", c2, "300", "10", "300");
+        auto* build = openBuild();
+        auto* plot = build->response().plot();
+        auto* edit = control<QLineEdit>("Texte8");
+        QCoreApplication::processEvents();
+        const int settled = plot->height();
+        const QString settledChecks = build->response().checks();
+        edit->setFocus();
+        edit->end(false);
+        int typing = -1;
+        for (int round = 0; round < 3; ++round) {
+            for (const bool add : {true, false}) {
+                if (add) {
+                    QTest::keyClicks(edit, key);
+                } else {
+                    QTest::keyClick(edit, Qt::Key_Backspace);
+                }
+                QCoreApplication::processEvents();
+                QCoreApplication::processEvents();
+                if (typing < 0) {
+                    QVERIFY(build->response().checks() != settledChecks);
+                    typing = plot->height();
+                }
+                QCOMPARE(plot->height(), typing);
+            }
+        }
+        QVERIFY(typing < settled);
+        QCOMPARE(build->response().checks(), settledChecks);
+        QTRY_COMPARE(plot->height(), settled);
+    }
+
     void opensFromEitherWindowAndOnlyOnce_data() {
         QTest::addColumn<QString>("how");
         QTest::newRow("Ctrl+B in the main window") << "main key";

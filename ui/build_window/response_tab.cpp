@@ -15,8 +15,10 @@
 #include <QLabel>
 #include <QRadioButton>
 #include <QResizeEvent>
+#include <QTimer>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <initializer_list>
 #include <utility>
@@ -71,26 +73,61 @@ QString summaryLine(crossover::PartsChoice choice, const crossover::LevelExtreme
 
 } // namespace
 
+// How long a text under the plot must stand before its label gives room back: while one types,
+// keys that add a line and keys that take it away again follow each other closely.
+constexpr std::chrono::milliseconds SettleTime{1000};
+
 // A word-wrapped label under the plot whose height the layout does not work out on every pass:
 // it takes the height its text needs when the text is set, and gives height back only when the
 // text's number of lines or the label's width changes. Figures in the text change their length as
-// one types and would make a line wrap and unwrap, and the plot above jump by a line.
+// one types and would make a line wrap and unwrap, and the plot above jump by a line. Room is
+// taken at once but given back only once the text has stood for a while: a line that comes and
+// goes with every key, or a text that empties and fills again, leaves the plot where it is.
 class SteadyLabel : public QLabel {
   public:
     explicit SteadyLabel(QWidget* parent) : QLabel(parent) {
         setTextFormat(Qt::PlainText);
         setWordWrap(true);
+        // A text shorter than the room it keeps stands at the top, where it will stay.
+        setAlignment(Qt::AlignLeft | Qt::AlignTop);
+        settle.setSingleShot(true);
+        settle.setInterval(SettleTime);
+        connect(&settle, &QTimer::timeout, this, [this] {
+            if (text().isEmpty()) {
+                hide();
+            } else {
+                fit(Room::Exact);
+            }
+        });
     }
 
+    // The text; the label is shown only while it has one.
     void setSteadyText(const QString& shown) {
-        if (shown == text()) {
+        if (shown == text() && (isHidden() == shown.isEmpty() || settle.isActive())) {
             return;
         }
         const qsizetype lines = shown.count(QLatin1Char('\n'));
         const bool reshaped = lines != shownLines;
         shownLines = lines;
         setText(shown);
-        fit(reshaped);
+        const bool onScreen = parentWidget() != nullptr && parentWidget()->isVisible();
+        if (!onScreen) {
+            settle.stop();
+            setHidden(shown.isEmpty());
+            return;
+        }
+        if (shown.isEmpty()) {
+            if (!isHidden()) {
+                settle.start();
+            }
+            return;
+        }
+        if (isHidden()) {
+            show();
+            fit(Room::Exact);
+            return;
+        }
+        fit(reshaped ? Room::Kept : Room::More);
     }
 
     // Once shown, the height is set here, and the layout need not ask for it; nor need it lay the
@@ -106,25 +143,39 @@ class SteadyLabel : public QLabel {
     void resizeEvent(QResizeEvent* event) override {
         QLabel::resizeEvent(event);
         if (event->size().width() != event->oldSize().width()) {
-            fit(true);
+            fit(Room::Exact);
         }
     }
 
   private:
-    void fit(bool mayShrink) {
+    enum class Room {
+        Exact, // the height the text needs
+        Kept,  // the text changed shape: at least the height it has, the rest given back later
+        More,  // the same shape: more height if a line now wraps, never less
+    };
+
+    void fit(Room room) {
         // Until the label is shown, the layout asks for its height as for any word-wrapped label,
         // so that the window opens as it always has.
         if (!isVisible()) {
             return;
         }
         // A label's height for a width is never less than its minimum height.
-        if (mayShrink || !steady) {
+        if (room != Room::More || !steady) {
             steady = false;
             hint = QLabel::sizeHint();
             smallest = QLabel::minimumSizeHint();
             steady = true;
+            const int kept = height();
             setMinimumHeight(0);
-            setFixedHeight(heightForWidth(width()));
+            const int needed = heightForWidth(width());
+            if (room == Room::Kept && needed < kept) {
+                setMinimumHeight(kept);
+                settle.start();
+                return;
+            }
+            settle.stop();
+            setFixedHeight(needed);
             return;
         }
         const int needed = heightForWidth(width());
@@ -137,6 +188,7 @@ class SteadyLabel : public QLabel {
     qsizetype shownLines = -1;
     QSize hint;
     QSize smallest;
+    QTimer settle;
 };
 
 namespace {
@@ -379,10 +431,8 @@ void ResponseTab::show(ResponseFigures figures) {
                                      ? QLatin1Char('\n') + inversionLine(figures.levelStages)
                                      : QString());
     summaryLabel->setSteadyText(summaryText);
-    summaryLabel->setVisible(!summaryText.isEmpty());
     responsePlot->setAccessibleDescription(figures.summary);
     checksLabel->setSteadyText(figures.checks.join(QLatin1Char('\n')));
-    checksLabel->setVisible(!figures.checks.isEmpty());
     readout->setText(responsePlot->readout());
 }
 
