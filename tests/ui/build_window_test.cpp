@@ -280,8 +280,9 @@ class BuildWindowTest : public QObject {
         QLocale::setDefault(QLocale::c());
     }
 
-    // While one types, each key paints the plot once, and the plot keeps its height although the
-    // figures in the text under it change their length and would wrap differently.
+    // While one types, each key paints the plot once and nothing around it, and the plot keeps
+    // its height although the figures in the text under it change their length and would wrap
+    // differently.
     void typingPaintsThePlotOnceAndKeepsItsHeight() {
         typeRealisticDesign();
         auto* build = openBuild();
@@ -291,6 +292,11 @@ class BuildWindowTest : public QObject {
         auto* plot = build->response().plot();
         PaintCounter paints;
         plot->installEventFilter(&paints);
+        // The controls around the plot stay as they are.
+        PaintCounter others;
+        for (const char* name : {"electricalView", "groupDelay"}) {
+            pellix::testing::childNamed<QWidget>(*build, name)->installEventFilter(&others);
+        }
         auto* box = control<QLineEdit>("Texte5");
         box->setFocus();
         box->end(false);
@@ -319,10 +325,12 @@ class BuildWindowTest : public QObject {
         int alike = 0;
         for (const char key : keys) {
             paints.count = 0;
+            others.count = 0;
             press(key);
             QCOMPARE(paints.count, 1);
             if (wording() == lines) {
                 QCOMPARE(plot->height(), height);
+                QCOMPARE(others.count, 0);
                 summaries << build->response().summary();
                 ++alike;
             }

@@ -13,8 +13,11 @@
 #include <QCheckBox>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLayout>
 #include <QRadioButton>
 #include <QResizeEvent>
+#include <QSizePolicy>
+#include <QStyle>
 #include <QTimer>
 #include <QVBoxLayout>
 #include <algorithm>
@@ -22,6 +25,7 @@
 #include <cmath>
 #include <initializer_list>
 #include <utility>
+#include <vector>
 
 namespace pellix {
 namespace {
@@ -189,6 +193,125 @@ class SteadyLabel : public QLabel {
     QSize hint;
     QSize smallest;
     QTimer settle;
+};
+
+// The texts under the plot, one above the other, in a widget that places them itself. A label
+// whose text changes asks its parent to lay it out again; a parent with a layout passes that on
+// up to the window, and the tab widget on the way repaints all of itself, on every key. Here the
+// request ends, and goes on only when what the panel asks of its own parent changes.
+class SteadyTexts : public QWidget {
+  public:
+    explicit SteadyTexts(QWidget* parent)
+        : QWidget(parent), summary(new SteadyLabel(this)), checks(new SteadyLabel(this)) {
+        setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    }
+
+    SteadyLabel* const summary;
+    SteadyLabel* const checks;
+
+    // The labels at the heights they take, the panel shown while either label is.
+    void place() {
+        const bool any = !summary->isHidden() || !checks->isHidden();
+        if (isHidden() == any) {
+            setVisible(any);
+        }
+        int y = 0;
+        for (SteadyLabel* label : {summary, checks}) {
+            if (!label->isHidden()) {
+                const int height = heightOf(*label, width());
+                label->setGeometry(0, y, width(), height);
+                y += height + gap();
+            }
+        }
+        // The widths the labels ask for follow the longest line and word of each new text, but
+        // never decide the tab's: the plot is wider than any line at its smallest.
+        const Hints now{sizeHint().height(), minimumSizeHint().height(), hasHeightForWidth(),
+                        heightForWidth(width())};
+        if (now != asked) {
+            asked = now;
+            updateGeometry();
+        }
+    }
+
+    [[nodiscard]] bool hasHeightForWidth() const override {
+        const auto labels = shown();
+        return std::any_of(labels.begin(), labels.end(),
+                           [](const SteadyLabel* label) { return label->hasHeightForWidth(); });
+    }
+    [[nodiscard]] int heightForWidth(int width) const override {
+        return stacked([width](const SteadyLabel& label) { return heightOf(label, width); });
+    }
+    [[nodiscard]] QSize sizeHint() const override {
+        return {widest([](const SteadyLabel& label) { return label.sizeHint().width(); }),
+                stacked([](const SteadyLabel& label) { return bounded(label, label.sizeHint()); })};
+    }
+    [[nodiscard]] QSize minimumSizeHint() const override {
+        return {widest([](const SteadyLabel& label) { return label.minimumSizeHint().width(); }),
+                stacked([](const SteadyLabel& label) {
+                    return bounded(label, label.minimumSizeHint());
+                })};
+    }
+
+  protected:
+    bool event(QEvent* event) override {
+        if (event->type() == QEvent::LayoutRequest) {
+            place();
+            return true;
+        }
+        return QWidget::event(event);
+    }
+    void resizeEvent(QResizeEvent* /*event*/) override { place(); }
+
+  private:
+    struct Hints {
+        int preferred = 0;
+        int smallest = 0;
+        bool forWidth = false;
+        int forThisWidth = 0;
+        bool operator==(const Hints&) const = default;
+    };
+
+    // A label's height within its bounds, as a layout would give it.
+    static int bounded(const SteadyLabel& label, QSize hint) {
+        return std::clamp(hint.height(), label.minimumHeight(), label.maximumHeight());
+    }
+    static int heightOf(const SteadyLabel& label, int width) {
+        return label.hasHeightForWidth() ? label.heightForWidth(width)
+                                         : bounded(label, label.sizeHint());
+    }
+    // The space between the labels: the one the tab's layout leaves between its rows.
+    [[nodiscard]] int gap() const {
+        const QLayout* rows = parentWidget() != nullptr ? parentWidget()->layout() : nullptr;
+        const int spacing = rows != nullptr ? rows->spacing() : -1;
+        return spacing >= 0 ? spacing
+                            : style()->layoutSpacing(QSizePolicy::Label, QSizePolicy::Label,
+                                                     Qt::Vertical, nullptr, this);
+    }
+    [[nodiscard]] std::vector<const SteadyLabel*> shown() const {
+        std::vector<const SteadyLabel*> labels;
+        for (const SteadyLabel* label : {summary, checks}) {
+            if (!label->isHidden()) {
+                labels.push_back(label);
+            }
+        }
+        return labels;
+    }
+    template <typename Height> [[nodiscard]] int stacked(Height height) const {
+        int total = 0;
+        for (const SteadyLabel* label : shown()) {
+            total += (total > 0 ? gap() : 0) + height(*label);
+        }
+        return total;
+    }
+    template <typename Width> [[nodiscard]] int widest(Width width) const {
+        int most = 0;
+        for (const SteadyLabel* label : shown()) {
+            most = std::max(most, width(*label));
+        }
+        return most;
+    }
+
+    Hints asked;
 };
 
 namespace {
@@ -376,8 +499,8 @@ ResponseTab::ResponseTab(QWidget* parent)
       acousticView(new QRadioButton(QStringLiteral("Acoustic"), this)),
       responsePlot(new ResponsePlot(this)),
       groupDelay(new QCheckBox(QStringLiteral("Group delay of the sum"), this)),
-      readout(new QLabel(this)), summaryLabel(new SteadyLabel(this)),
-      checksLabel(new SteadyLabel(this)) {
+      readout(new QLabel(this)), texts(new SteadyTexts(this)), summaryLabel(texts->summary),
+      checksLabel(texts->checks) {
     responsePlot->setObjectName(QStringLiteral("responsePlot"));
     responsePlot->setAccessibleName(QStringLiteral("Response"));
     groupDelay->setObjectName(QStringLiteral("groupDelay"));
@@ -407,8 +530,7 @@ ResponseTab::ResponseTab(QWidget* parent)
     layout->addLayout(viewChoice);
     layout->addWidget(responsePlot, 1);
     layout->addLayout(controls);
-    layout->addWidget(summaryLabel);
-    layout->addWidget(checksLabel);
+    layout->addWidget(texts);
 
     connect(groupDelay, &QCheckBox::toggled, responsePlot, &ResponsePlot::setShowGroupDelay);
     connect(responsePlot, &ResponsePlot::readoutChanged, readout, &QLabel::setText);
@@ -433,6 +555,7 @@ void ResponseTab::show(ResponseFigures figures) {
     summaryLabel->setSteadyText(summaryText);
     responsePlot->setAccessibleDescription(figures.summary);
     checksLabel->setSteadyText(figures.checks.join(QLatin1Char('\n')));
+    texts->place();
     readout->setText(responsePlot->readout());
 }
 

@@ -18,6 +18,7 @@ class QRadioButton;
 namespace pellix {
 
 class SteadyLabel;
+class SteadyTexts;
 
 // Everything the tab shows for a design and a choice of parts. The curves, the band and the
 // group delay are held once, in the plot's data: the plot draws them and Copy response data
@@ -70,6 +71,7 @@ class ResponseTab : public QWidget {
     ResponsePlot* responsePlot;
     QCheckBox* groupDelay;
     QLabel* readout;
+    SteadyTexts* texts;
     SteadyLabel* summaryLabel;
     SteadyLabel* checksLabel;
 };
