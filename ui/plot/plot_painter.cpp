@@ -12,6 +12,7 @@
 #include <QSizeF>
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace pellix::plot {
 namespace {
@@ -48,6 +49,8 @@ class ScenePainter {
     }
 
     void paintCurves(std::optional<std::size_t> cursor) {
+        // The upper and the lower plot share their left edge and width.
+        xs = xsAt(scene.upper, data.frequencies);
         painter.setRenderHint(QPainter::Antialiasing);
         band();
         designMarks();
@@ -118,8 +121,7 @@ class ScenePainter {
         const auto flush = [&](std::size_t end) {
             const std::size_t start = end - static_cast<std::size_t>(shape.size());
             for (std::size_t i = end; i-- > start;) {
-                shape << QPointF(xAt(scene.upper, data.frequencies[i]),
-                                 yAt(scene.upper, scene.levelAxis, data.bandLow[i]));
+                shape << QPointF(xs[i], yAt(scene.upper, scene.levelAxis, data.bandLow[i]));
             }
             painter.drawPolygon(shape);
             shape.clear();
@@ -131,8 +133,7 @@ class ScenePainter {
                 }
                 continue;
             }
-            shape << QPointF(xAt(scene.upper, data.frequencies[i]),
-                             yAt(scene.upper, scene.levelAxis, data.bandHigh[i]));
+            shape << QPointF(xs[i], yAt(scene.upper, scene.levelAxis, data.bandHigh[i]));
         }
         if (!shape.isEmpty()) {
             flush(count);
@@ -168,7 +169,7 @@ class ScenePainter {
 
     void levelCurve(const PlotCurve& curve, std::size_t slot, bool ideal) {
         QList<QLineF> segments;
-        const auto points = linePoints(data.frequencies, curve.level, scene.upper, scene.levelAxis);
+        const auto points = linePoints(xs, curve.level, scene.upper, scene.levelAxis);
         addVisibleSegments(segments, points, scene.upper.top(), scene.upper.bottom());
         stroke(segments, scene.colour(slot), ideal);
     }
@@ -194,8 +195,8 @@ class ScenePainter {
             std::min(std::floor((PhaseAxis.high - lowest) / FullTurn), firstTurn + MostTurnsDrawn);
         QList<QLineF> segments;
         for (double turn = firstTurn; turn <= lastTurn; ++turn) {
-            const auto points = linePoints(data.frequencies, curve.phase, scene.lower, PhaseAxis,
-                                           1.0, turn * FullTurn);
+            const auto points =
+                linePoints(xs, curve.phase, scene.lower, PhaseAxis, 1.0, turn * FullTurn);
             addVisibleSegments(segments, points, scene.lower.top(), scene.lower.bottom());
         }
         stroke(segments, colour, ideal);
@@ -204,8 +205,8 @@ class ScenePainter {
     void lowerCurves() {
         if (groupDelay) {
             QList<QLineF> segments;
-            const auto points = linePoints(data.frequencies, data.groupDelay, scene.lower,
-                                           scene.lowerAxis, MillisecondsPerSecond);
+            const auto points = linePoints(xs, data.groupDelay, scene.lower, scene.lowerAxis,
+                                           MillisecondsPerSecond);
             addVisibleSegments(segments, points, scene.lower.top(), scene.lower.bottom());
             stroke(segments, scene.colour(scene.sumSlot), false);
             return;
@@ -332,6 +333,7 @@ class ScenePainter {
     bool groupDelay;
     QFontMetricsF metrics;
     double em;
+    std::vector<double> xs; // the grid's, while the curves are painted
 };
 
 } // namespace

@@ -162,17 +162,22 @@ std::optional<std::size_t> nearestPoint(const std::vector<double>& frequencies, 
     return static_cast<std::size_t>((belowIsNearer ? below : above) - frequencies.begin());
 }
 
-std::vector<QPointF> linePoints(const std::vector<double>& frequencies,
-                                const std::vector<double>& values, const QRectF& area,
-                                const Axis& axis, double scale, double shift) {
-    const std::size_t count = std::min(frequencies.size(), values.size());
+std::vector<double> xsAt(const QRectF& area, const std::vector<double>& frequencies) {
+    std::vector<double> xs(frequencies.size());
+    std::transform(frequencies.begin(), frequencies.end(), xs.begin(),
+                   [&area](double hertz) { return xAt(area, hertz); });
+    return xs;
+}
+
+std::vector<QPointF> linePoints(std::span<const double> xs, const std::vector<double>& values,
+                                const QRectF& area, const Axis& axis, double scale, double shift) {
+    const std::size_t count = std::min(xs.size(), values.size());
     std::vector<QPointF> points;
     points.reserve(count);
     for (std::size_t i = 0; i < count; ++i) {
         const double value = values[i] * scale + shift;
-        points.emplace_back(xAt(area, frequencies[i]),
-                            std::isnan(value) ? std::numeric_limits<double>::quiet_NaN()
-                                              : yAt(area, axis, value));
+        points.emplace_back(xs[i], std::isnan(value) ? std::numeric_limits<double>::quiet_NaN()
+                                                     : yAt(area, axis, value));
     }
     return points;
 }

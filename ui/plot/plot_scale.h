@@ -107,9 +107,12 @@ template <typename Visit> void forEachFrequencyLine(Visit visit) {
 [[nodiscard]] std::optional<std::size_t> nearestPoint(const std::vector<double>& frequencies,
                                                       double hertz);
 
-// The line through the values at the grid frequencies, each value scaled and shifted first;
-// where a value is missing the line breaks (a point that is not a number).
-[[nodiscard]] std::vector<QPointF> linePoints(const std::vector<double>& frequencies,
+// Where the grid frequencies lie across an area: worked out once for every curve of a paint.
+[[nodiscard]] std::vector<double> xsAt(const QRectF& area, const std::vector<double>& frequencies);
+
+// The line through the values at the grid points lying at xs, each value scaled and shifted
+// first; where a value is missing the line breaks (a point that is not a number).
+[[nodiscard]] std::vector<QPointF> linePoints(std::span<const double> xs,
                                               const std::vector<double>& values, const QRectF& area,
                                               const Axis& axis, double scale = 1.0,
                                               double shift = 0.0);
