@@ -5,8 +5,13 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <functional>
 #include <limits>
+
+#if defined(__x86_64__)
+#include <immintrin.h>
+#endif
 
 namespace crossover {
 namespace {
@@ -87,10 +92,79 @@ double level(const Ranks& ranks, std::span<const float> values, std::vector<floa
     return levelBetween(ranks, a, b);
 }
 
+// The values beyond each threshold, in their order, at the front of `first` and `second`; how
+// many each holds. Both are written whether a value is kept or not, and kept by moving on: no
+// branch to mispredict.
+struct Kept {
+    std::size_t firsts = 0;
+    std::size_t seconds = 0;
+};
+
+template <bool FirstFromTop, bool SecondFromTop>
+Kept keepBeyond(std::span<const float> values, std::array<float, 2> thresholds, float* first,
+                float* second) {
+    Kept kept;
+    for (const float value : values) {
+        first[kept.firsts] = value;
+        second[kept.seconds] = value;
+        kept.firsts += static_cast<std::size_t>(FirstFromTop ? value >= thresholds[0]
+                                                             : value <= thresholds[0]);
+        kept.seconds += static_cast<std::size_t>(SecondFromTop ? value >= thresholds[1]
+                                                               : value <= thresholds[1]);
+    }
+    return kept;
+}
+
+#if defined(__x86_64__)
+// The same sixteen values at a time: each vector's kept values packed to its front and the whole
+// vector stored, the next store starting where the kept ones end (the buffers have a vector's room
+// to spare). The comparisons are the scalar ones, false for NaN like them.
+constexpr std::size_t Lanes = 16;
+
+template <bool FirstFromTop, bool SecondFromTop>
+[[gnu::target("avx512f,popcnt")]] Kept keepBeyondAvx512(std::span<const float> values,
+                                                        std::array<float, 2> thresholds,
+                                                        float* first, float* second) {
+    constexpr int FirstSide = FirstFromTop ? _CMP_GE_OQ : _CMP_LE_OQ;
+    constexpr int SecondSide = SecondFromTop ? _CMP_GE_OQ : _CMP_LE_OQ;
+    const __m512 firstThreshold = _mm512_set1_ps(thresholds[0]);
+    const __m512 secondThreshold = _mm512_set1_ps(thresholds[1]);
+    Kept kept;
+    for (std::size_t i = 0; i < values.size(); i += Lanes) {
+        const std::size_t left = values.size() - i;
+        const auto lanes = static_cast<__mmask16>(left >= Lanes ? 0xFFFFU : (1U << left) - 1U);
+        const __m512 vector = _mm512_maskz_loadu_ps(lanes, values.data() + i);
+        const __mmask16 firsts = _mm512_mask_cmp_ps_mask(lanes, vector, firstThreshold, FirstSide);
+        const __mmask16 seconds =
+            _mm512_mask_cmp_ps_mask(lanes, vector, secondThreshold, SecondSide);
+        _mm512_storeu_ps(first + kept.firsts, _mm512_maskz_compress_ps(firsts, vector));
+        _mm512_storeu_ps(second + kept.seconds, _mm512_maskz_compress_ps(seconds, vector));
+        kept.firsts += static_cast<std::size_t>(std::popcount(static_cast<unsigned>(firsts)));
+        kept.seconds += static_cast<std::size_t>(std::popcount(static_cast<unsigned>(seconds)));
+    }
+    return kept;
+}
+#else
+constexpr std::size_t Lanes = 1;
+#endif
+
+template <bool FirstFromTop, bool SecondFromTop>
+Kept keepBeyond(std::span<const float> values, std::array<float, 2> thresholds, float* first,
+                float* second, band::Arithmetic arithmetic) {
+#if defined(__x86_64__)
+    if (arithmetic == band::Arithmetic::Avx512) {
+        return keepBeyondAvx512<FirstFromTop, SecondFromTop>(values, thresholds, first, second);
+    }
+#endif
+    (void)arithmetic;
+    return keepBeyond<FirstFromTop, SecondFromTop>(values, thresholds, first, second);
+}
+
 } // namespace
 
 std::pair<double, double> PercentileLevels::levelsDb(std::span<const float> values,
-                                                     double lowPercentile, double highPercentile) {
+                                                     double lowPercentile, double highPercentile,
+                                                     band::Arithmetic arithmetic) {
     const std::array ranks{ranksOf(lowPercentile, values.size()),
                            ranksOf(highPercentile, values.size())};
     sample_.clear();
@@ -98,27 +172,22 @@ std::pair<double, double> PercentileLevels::levelsDb(std::span<const float> valu
         sample_.push_back(values[i]);
     }
     const std::array thresholds{threshold(sample_, ranks[0]), threshold(sample_, ranks[1])};
-    first_.resize(values.size());
-    second_.resize(values.size());
-    std::size_t firsts = 0;
-    std::size_t seconds = 0;
-    const auto scan = [&]<bool FirstFromTop, bool SecondFromTop>() {
-        // Written whether kept or not, and kept by moving on: no branch to mispredict.
-        for (const float value : values) {
-            first_[firsts] = value;
-            second_[seconds] = value;
-            firsts += static_cast<std::size_t>(FirstFromTop ? value >= thresholds[0]
-                                                            : value <= thresholds[0]);
-            seconds += static_cast<std::size_t>(SecondFromTop ? value >= thresholds[1]
-                                                              : value <= thresholds[1]);
-        }
-    };
+    first_.resize(values.size() + Lanes);
+    second_.resize(values.size() + Lanes);
+    Kept kept;
     if (ranks[0].fromTop) {
-        ranks[1].fromTop ? scan.operator()<true, true>() : scan.operator()<true, false>();
+        kept = ranks[1].fromTop ? keepBeyond<true, true>(values, thresholds, first_.data(),
+                                                         second_.data(), arithmetic)
+                                : keepBeyond<true, false>(values, thresholds, first_.data(),
+                                                          second_.data(), arithmetic);
     } else {
-        ranks[1].fromTop ? scan.operator()<false, true>() : scan.operator()<false, false>();
+        kept = ranks[1].fromTop ? keepBeyond<false, true>(values, thresholds, first_.data(),
+                                                          second_.data(), arithmetic)
+                                : keepBeyond<false, false>(values, thresholds, first_.data(),
+                                                           second_.data(), arithmetic);
     }
-    return {level(ranks[0], values, first_, firsts), level(ranks[1], values, second_, seconds)};
+    return {level(ranks[0], values, first_, kept.firsts),
+            level(ranks[1], values, second_, kept.seconds)};
 }
 
 std::size_t PercentileLevels::bytes() const {

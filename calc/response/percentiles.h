@@ -3,6 +3,8 @@
 // beyond a threshold a sample of the set gives, not by sorting the set; the answer is the same.
 #pragma once
 
+#include "calc/response/band_kernel.h"
+
 #include <cstddef>
 #include <span>
 #include <utility>
@@ -13,9 +15,11 @@ namespace crossover {
 class PercentileLevels {
   public:
     // 10 log10 of the powers at two percentiles (0 to 100) of a set that is not empty and holds
-    // no NaN.
-    [[nodiscard]] std::pair<double, double> levelsDb(std::span<const float> powers,
-                                                     double lowPercentile, double highPercentile);
+    // no NaN; the values beyond the thresholds are sought with the given instructions, each
+    // giving the same answer.
+    [[nodiscard]] std::pair<double, double>
+    levelsDb(std::span<const float> powers, double lowPercentile, double highPercentile,
+             band::Arithmetic arithmetic = band::widestArithmetic());
 
     // The scratch it keeps between sets.
     [[nodiscard]] std::size_t bytes() const;

@@ -432,7 +432,8 @@ std::optional<ToleranceBand> toleranceBand(const FilterParts& parts, PartsChoice
     input.powers = kept.powers.data();
     input.lowest = kept.lowest.data();
     input.highest = kept.highest.data();
-    band::sumPowers(input, options.arithmetic.value_or(band::widestArithmetic()));
+    const band::Arithmetic arithmetic = options.arithmetic.value_or(band::widestArithmetic());
+    band::sumPowers(input, arithmetic);
 
     ToleranceBand band{std::vector<double>(grid.size()), std::vector<double>(grid.size()),
                        std::vector<double>(builds), std::vector<double>(builds)};
@@ -444,7 +445,7 @@ std::optional<ToleranceBand> toleranceBand(const FilterParts& parts, PartsChoice
         }
         const auto atPoint = std::span<const float>(kept.powers).subspan(k * builds, builds);
         const auto [low, high] =
-            kept.percentiles.levelsDb(atPoint, BandLowPercentile, BandHighPercentile);
+            kept.percentiles.levelsDb(atPoint, BandLowPercentile, BandHighPercentile, arithmetic);
         band.lowDb[p] = bufferDb[k] + low;
         band.highDb[p] = bufferDb[k] + high;
     }

@@ -200,12 +200,15 @@ class PercentileTest : public ::testing::TestWithParam<PercentileCase> {};
 TEST_P(PercentileTest, MatchesASortedCopy) {
     const auto& values = GetParam().values;
     crossover::PercentileLevels levels;
-    for (const auto& [low, high] : {std::pair{1.0, 99.0}, std::pair{0.0, 100.0},
-                                    std::pair{50.0, 50.0}, std::pair{25.0, 75.0}}) {
-        SCOPED_TRACE(std::to_string(low) + " and " + std::to_string(high));
-        const auto [lowDb, highDb] = levels.levelsDb(values, low, high);
-        EXPECT_EQ(lowDb, sortedLevelDb(values, low));
-        EXPECT_EQ(highDb, sortedLevelDb(values, high));
+    for (const auto arithmetic : crossover::band::availableArithmetic()) {
+        for (const auto& [low, high] : {std::pair{1.0, 99.0}, std::pair{0.0, 100.0},
+                                        std::pair{50.0, 50.0}, std::pair{25.0, 75.0}}) {
+            SCOPED_TRACE(std::string(crossover::band::arithmeticName(arithmetic)) + ", " +
+                         std::to_string(low) + " and " + std::to_string(high));
+            const auto [lowDb, highDb] = levels.levelsDb(values, low, high, arithmetic);
+            EXPECT_EQ(lowDb, sortedLevelDb(values, low));
+            EXPECT_EQ(highDb, sortedLevelDb(values, high));
+        }
     }
 }
 
@@ -222,7 +225,9 @@ INSTANTIATE_TEST_SUITE_P(
                                          std::sort(v.begin(), v.end());
                                          return v;
                                      }()},
-                      PercentileCase{"HiddenTails", hiddenTails(10000)}),
+                      PercentileCase{"HiddenTails", hiddenTails(10000)},
+                      // Not a whole number of vectors: the last one partly filled.
+                      PercentileCase{"OddLength", randomValues(10007, 6)}),
     [](const auto& test) { return test.param.name; });
 
 // ---- The whole band ----
