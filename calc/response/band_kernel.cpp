@@ -1,7 +1,6 @@
 #include "calc/response/band_kernel.h"
 
 #include <algorithm>
-#include <cstring>
 
 namespace crossover::band {
 namespace {
@@ -23,20 +22,21 @@ std::array<double, MostWayTerms> powersOfJOmega(double omega) {
     return powers;
 }
 
-// One polynomial of Terms terms at j omega for a block of builds: re and im gain coefficient k
-// times (j omega)^k for k from From on, in that order, each build's sums held in registers.
+// One polynomial of Terms terms at j omega for a block of builds: re and im start from the
+// constant term From leaves out (re0, 0) and gain coefficient k times (j omega)^k for k from From
+// on, in that order, each build's sums held in registers.
 template <std::size_t From, std::size_t Terms>
 [[gnu::always_inline]] inline void addTerms(const std::array<const double*, MostWayTerms>& terms,
                                             const std::array<double, MostWayTerms>& jOmega,
-                                            std::size_t first, std::size_t builds, double* re,
-                                            double* im) {
+                                            std::size_t first, std::size_t builds, double re0,
+                                            double* re, double* im) {
     std::array<const double*, Terms> coefficients{};
     for (std::size_t k = From; k < Terms; ++k) {
         coefficients[k] = terms[k] + first;
     }
     for (std::size_t i = 0; i < builds; ++i) {
-        double sumRe = re[i];
-        double sumIm = im[i];
+        double sumRe = re0;
+        double sumIm = 0.0;
         for (std::size_t k = From; k < Terms; ++k) {
             if (k % 2 == 0) {
                 sumRe += coefficients[k][i] * jOmega[k];
@@ -54,13 +54,16 @@ template <std::size_t From, std::size_t Terms = MostWayTerms>
 [[gnu::always_inline]] inline void
 addTerms(const std::array<const double*, MostWayTerms>& terms, std::size_t count,
          const std::array<double, MostWayTerms>& jOmega, std::size_t first, std::size_t builds,
-         double* re, double* im) {
+         double re0, double* re, double* im) {
     if constexpr (Terms > From) {
         if (count == Terms) {
-            addTerms<From, Terms>(terms, jOmega, first, builds, re, im);
+            addTerms<From, Terms>(terms, jOmega, first, builds, re0, re, im);
         } else {
-            addTerms<From, Terms - 1>(terms, count, jOmega, first, builds, re, im);
+            addTerms<From, Terms - 1>(terms, count, jOmega, first, builds, re0, re, im);
         }
+    } else {
+        std::fill_n(re, builds, re0);
+        std::fill_n(im, builds, 0.0);
     }
 }
 
@@ -75,7 +78,6 @@ template <bool ComplexNumerators>
     double numeratorRe[OutputWayCount][BlockBuilds];
     double numeratorIm[OutputWayCount][BlockBuilds];
     double power[BlockBuilds];
-    float powers[BlockBuilds];
     double lowest[BlockBuilds];
     double highest[BlockBuilds];
     std::copy_n(input.lowest + first, builds, lowest);
@@ -90,16 +92,12 @@ template <bool ComplexNumerators>
         const auto jOmega = powersOfJOmega(point.omega);
         for (std::size_t w = 0; w < OutputWayCount; ++w) {
             const WayBuilds& way = input.ways[w];
-            std::fill_n(denominatorRe[w], builds, 1.0);
-            std::fill_n(denominatorIm[w], builds, 0.0);
-            addTerms<1>(way.denominator, way.denominatorTerms, jOmega, first, builds,
+            addTerms<1>(way.denominator, way.denominatorTerms, jOmega, first, builds, 1.0,
                         denominatorRe[w], denominatorIm[w]);
             if constexpr (ComplexNumerators) {
-                std::fill_n(numeratorRe[w], builds, 0.0);
-                std::fill_n(numeratorIm[w], builds, 0.0);
                 std::array<const double*, MostWayTerms> terms{};
                 std::copy(way.numerator.begin(), way.numerator.end(), terms.begin());
-                addTerms<0>(terms, way.numeratorTerms, jOmega, first, builds, numeratorRe[w],
+                addTerms<0>(terms, way.numeratorTerms, jOmega, first, builds, 0.0, numeratorRe[w],
                             numeratorIm[w]);
             }
         }
@@ -152,11 +150,10 @@ template <bool ComplexNumerators>
                 highest[i] = std::max(highest[i], level);
             }
         }
+        float* const row = input.powers + point.row * input.builds + first;
         for (std::size_t i = 0; i < builds; ++i) {
-            powers[i] = static_cast<float>(power[i]);
+            row[i] = static_cast<float>(power[i]);
         }
-        std::memcpy(input.powers + point.row * input.builds + first, powers,
-                    builds * sizeof(float));
     }
     std::copy_n(lowest, builds, input.lowest + first);
     std::copy_n(highest, builds, input.highest + first);
