@@ -24,6 +24,7 @@
 #include <chrono>
 #include <cmath>
 #include <initializer_list>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -134,14 +135,8 @@ class SteadyLabel : public QLabel {
         fit(reshaped ? Room::Kept : Room::More);
     }
 
-    // Once shown, the height is set here, and the layout need not ask for it; nor need it lay the
-    // text out again at other widths for its size hints on every key: they are the ones taken
-    // when the text last changed shape.
+    // Once shown, the height is set here, and the layout need not ask for it.
     [[nodiscard]] bool hasHeightForWidth() const override { return !steady; }
-    [[nodiscard]] QSize sizeHint() const override { return steady ? hint : QLabel::sizeHint(); }
-    [[nodiscard]] QSize minimumSizeHint() const override {
-        return steady ? smallest : QLabel::minimumSizeHint();
-    }
 
   protected:
     void resizeEvent(QResizeEvent* event) override {
@@ -166,9 +161,6 @@ class SteadyLabel : public QLabel {
         }
         // A label's height for a width is never less than its minimum height.
         if (room != Room::More || !steady) {
-            steady = false;
-            hint = QLabel::sizeHint();
-            smallest = QLabel::minimumSizeHint();
             steady = true;
             const int kept = height();
             setMinimumHeight(0);
@@ -190,8 +182,6 @@ class SteadyLabel : public QLabel {
 
     bool steady = false;
     qsizetype shownLines = -1;
-    QSize hint;
-    QSize smallest;
     QTimer settle;
 };
 
@@ -224,10 +214,11 @@ class SteadyTexts : public QWidget {
             }
         }
         // The widths the labels ask for follow the longest line and word of each new text, but
-        // never decide the tab's: the plot is wider than any line at its smallest.
-        const Hints now{sizeHint().height(), minimumSizeHint().height(), hasHeightForWidth(),
-                        heightForWidth(width())};
-        if (now != asked) {
+        // never decide the tab's: the plot is wider than any line at its smallest. Until the
+        // labels are steady their heights follow their texts and widths, and the layout asks
+        // again every time.
+        const Hints now{hasHeightForWidth(), heightForWidth(width())};
+        if (now != asked || now.forWidth) {
             asked = now;
             updateGeometry();
         }
@@ -243,12 +234,14 @@ class SteadyTexts : public QWidget {
     }
     [[nodiscard]] QSize sizeHint() const override {
         return {widest([](const SteadyLabel& label) { return label.sizeHint().width(); }),
-                stacked([](const SteadyLabel& label) { return bounded(label, label.sizeHint()); })};
+                stacked([](const SteadyLabel& label) {
+                    return steadyHeight(label).value_or(bounded(label, label.sizeHint()));
+                })};
     }
     [[nodiscard]] QSize minimumSizeHint() const override {
         return {widest([](const SteadyLabel& label) { return label.minimumSizeHint().width(); }),
                 stacked([](const SteadyLabel& label) {
-                    return bounded(label, label.minimumSizeHint());
+                    return steadyHeight(label).value_or(bounded(label, label.minimumSizeHint()));
                 })};
     }
 
@@ -264,18 +257,24 @@ class SteadyTexts : public QWidget {
 
   private:
     struct Hints {
-        int preferred = 0;
-        int smallest = 0;
         bool forWidth = false;
-        int forThisWidth = 0;
+        int height = 0;
         bool operator==(const Hints&) const = default;
     };
 
-    // A label's height within its bounds, as a layout would give it.
+    // A label's height within its bounds, as a layout would give it; a label whose height is
+    // set needs no text laid out to say.
+    static std::optional<int> steadyHeight(const SteadyLabel& label) {
+        return label.minimumHeight() == label.maximumHeight() ? std::optional(label.minimumHeight())
+                                                              : std::nullopt;
+    }
     static int bounded(const SteadyLabel& label, QSize hint) {
         return std::clamp(hint.height(), label.minimumHeight(), label.maximumHeight());
     }
     static int heightOf(const SteadyLabel& label, int width) {
+        if (const auto height = steadyHeight(label)) {
+            return *height;
+        }
         return label.hasHeightForWidth() ? label.heightForWidth(width)
                                          : bounded(label, label.sizeHint());
     }
