@@ -4,6 +4,8 @@
 //
 //   keytime [options] -- PELLIX [ARGUMENTS...]
 //     -b          open the Build window (Ctrl+B) before the timed keys
+//     -a          open the Build window and choose its Acoustic view: for a program started with
+//                 a design file that gives every way a driver (implies -b)
 //     -n KEYS     timed keys (default 100): "1" and BackSpace in turn, in the last frequency box
 //     -q MS       quiet time that ends a key: no damage in any window for this long (default 60)
 //     -T MS       give up on one key, or on a window, after this long (default 10000)
@@ -72,7 +74,8 @@ static void track(Window w) {
     XDamageCreate(display, w, XDamageReportRawRectangles);
 }
 
-static int has_title(Window w, const char* title) {
+// Whether a window's title is `title`, or ends with it when `suffix` is set.
+static int has_title(Window w, const char* title, int suffix) {
     const Atom names[2] = {net_wm_name, XA_WM_NAME};
     for (int i = 0; i < 2; ++i) {
         Atom type;
@@ -82,8 +85,9 @@ static int has_title(Window w, const char* title) {
         if (XGetWindowProperty(display, w, names[i], 0, 64, False, AnyPropertyType, &type, &format,
                                &count, &after, &data) == Success &&
             data != NULL) {
-            const int same =
-                format == 8 && strlen(title) == count && memcmp(data, title, count) == 0;
+            const size_t length = strlen(title);
+            const int same = format == 8 && (suffix ? count >= length : count == length) &&
+                             memcmp(data + count - length, title, length) == 0;
             XFree(data);
             if (same) {
                 return 1;
@@ -134,8 +138,9 @@ static int pump(Seen* d, double wait) {
     return 1;
 }
 
-// Waits until a mapped top-level window has the title, then until the screen is quiet.
-static Window await_window(const char* title, double quiet, double timeout) {
+// Waits until a mapped top-level window has the title (or one ending with it), then until the
+// screen is quiet.
+static Window await_window(const char* title, int suffix, double quiet, double timeout) {
     const double until = now_ms() + timeout;
     Seen d;
     reset(&d);
@@ -144,7 +149,7 @@ static Window await_window(const char* title, double quiet, double timeout) {
         for (int i = 0; i < known_count; ++i) {
             XWindowAttributes a;
             if (XGetWindowAttributes(display, known[i], &a) && a.map_state == IsViewable &&
-                has_title(known[i], title)) {
+                has_title(known[i], title, suffix)) {
                 while (pump(&d, quiet) && now_ms() < until) {
                 }
                 return known[i];
@@ -193,11 +198,14 @@ static double cpu_ms(pid_t pid) {
 }
 
 int main(int argc, char** argv) {
-    int open_build = 0, keys = 100;
+    int open_build = 0, acoustic = 0, keys = 100;
     double quiet = 60, timeout = 10000;
     int opt;
-    while ((opt = getopt(argc, argv, "bn:q:T:")) != -1) {
+    while ((opt = getopt(argc, argv, "abn:q:T:")) != -1) {
         switch (opt) {
+        case 'a':
+            acoustic = open_build = 1;
+            break;
         case 'b':
             open_build = 1;
             break;
@@ -211,7 +219,7 @@ int main(int argc, char** argv) {
             timeout = atof(optarg);
             break;
         default:
-            die("usage: keytime [-b] [-n KEYS] [-q MS] [-T MS] -- PELLIX [ARGUMENTS...]");
+            die("usage: keytime [-a | -b] [-n KEYS] [-q MS] [-T MS] -- PELLIX [ARGUMENTS...]");
         }
     }
     if (optind >= argc) {
@@ -242,7 +250,10 @@ int main(int argc, char** argv) {
         execvp(argv[optind], argv + optind);
         _exit(127);
     }
-    main_window = await_window("Pellix v5.0", quiet * 5, timeout);
+    // A design file opened at start shows its name before the program's: typing waits for it,
+    // or the file's empty boxes would replace what was typed.
+    main_window = acoustic ? await_window(" - Pellix v5.0", 1, quiet * 5, timeout)
+                           : await_window("Pellix v5.0", 0, quiet * 5, timeout);
     XSetInputFocus(display, main_window, RevertToParent, CurrentTime);
     XSync(display, False);
     usleep(200000);
@@ -251,12 +262,25 @@ int main(int argc, char** argv) {
     type("10\t47\t10\t10\t\t3000\t3000\t300\t300", quiet);
     if (open_build) {
         key(XK_b, 1);
-        build_window = await_window("Build", quiet * 5, timeout);
+        build_window = await_window("Build", 0, quiet * 5, timeout);
         // Without a window manager both windows open at the top left: the Build window moves to
         // the right of the main window, so that neither hides what the other draws.
         XWindowAttributes main_area;
         XGetWindowAttributes(display, main_window, &main_area);
         XMoveWindow(display, build_window, main_area.x + main_area.width + BuildGap, main_area.y);
+        if (acoustic) {
+            // The Build window's focus starts on the choice of parts; Tab walks to the tabs,
+            // then to the Electrical view, and Right chooses the Acoustic view beside it.
+            XSetInputFocus(display, build_window, RevertToParent, CurrentTime);
+            XSync(display, False);
+            usleep(200000);
+            type("\t\t", quiet);
+            key(XK_Right, 0);
+            Seen d;
+            reset(&d);
+            while (pump(&d, quiet)) {
+            }
+        }
         XSetInputFocus(display, main_window, RevertToParent, CurrentTime);
         XSync(display, False);
         usleep(300000);

@@ -1,12 +1,13 @@
 #!/usr/bin/env bash
 # What a user feels while typing: the real pellix on a private Xvfb server, keys sent through
 # XTEST, timed to the first update of the main window and to the Build window fully redrawn, with
-# the Build window closed and open. See README.md beside this file.
+# the Build window closed, open, and open in its Acoustic view with three drivers loaded. See
+# README.md beside this file.
 #   bench/typing/run.sh [ROUNDS] [KEYS] [PELLIX...]
-# ROUNDS (default 5) rounds after one warm-up round; each round starts every program once with the
-# Build window closed and once with it open, and times KEYS (default 100) keys in each. Several
-# PELLIX builds are measured in the same rounds, each round starting with the next; the default is
-# the release build, built or brought up to date first.
+# ROUNDS (default 5) rounds after one warm-up round; each round starts every program once in each
+# case, and times KEYS (default 100) keys in each. Several PELLIX builds are measured in the same
+# rounds, each round starting with the next; the default is the release build, built or brought
+# up to date first.
 set -euo pipefail
 
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
@@ -51,6 +52,14 @@ done
 # shellcheck source=bench/xvfb_session.sh
 source "$here/../xvfb_session.sh"
 
+# The design file of the Acoustic case: the tests' three modelled drivers, empty boxes.
+if [ ! -f "$repo/build/bench/build.ninja" ]; then
+    (cd "$repo" && cmake --preset bench) >/dev/null
+fi
+(cd "$repo" && cmake --build build/bench --target three_drivers) >/dev/null
+drivers=$work/three-drivers.pellix
+"$repo/build/bench/bench/three_drivers" >"$drivers"
+
 # shellcheck disable=SC2046 # pkg-config's flags are meant to split
 gcc -O2 -o "$work/keytime" "$here/keytime.c" $(pkg-config --cflags --libs x11 xtst xdamage)
 
@@ -61,16 +70,27 @@ echo "$rounds rounds after a warm-up round, $keys keys per program and case, on 
 for i in "${!programs[@]}"; do echo "  program $i: ${programs[$i]}"; done
 results=$work/results
 : >"$results"
-cases=$((${#programs[@]} * 2))
+# The cases: 0 the Build window closed, 1 open, 2 open in its Acoustic view with the drivers.
+names=(closed open acoustic)
+kinds=${#names[@]}
+cases=$((${#programs[@]} * kinds))
 for round in $(seq 0 "$rounds"); do
     for offset in $(seq 0 $((cases - 1))); do
         index=$(((round + offset) % cases))
-        program=$((index / 2))
-        build=$((index % 2))
+        program=$((index / kinds))
+        build=$((index % kinds))
         options=(-n "$keys")
-        [ "$build" -eq 1 ] && options+=(-b)
-        output=$("$work/keytime" "${options[@]}" -- "${environment[@]}" "${programs[$program]}") || {
-            echo "program $program, Build window $build: no measurement in round $round" >&2
+        arguments=()
+        case $build in
+        1) options+=(-b) ;;
+        2)
+            options+=(-a)
+            arguments=("$drivers")
+            ;;
+        esac
+        output=$("$work/keytime" "${options[@]}" -- "${environment[@]}" \
+            "${programs[$program]}" "${arguments[@]}") || {
+            echo "program $program, ${names[$build]}: no measurement in round $round" >&2
             exit 1
         }
         [ "$round" -eq 0 ] && continue
@@ -105,10 +125,10 @@ printf '%-8s %-14s %-26s %-26s %s\n' program "Build window" "key -> main window 
     "key -> Build redrawn ms" "CPU per key ms"
 printf '%-8s %-14s %-26s %-26s %s\n' "" "" "median / p95 / worst" "median / p95 / worst" median
 for program in "${!programs[@]}"; do
-    for build in 0 1; do
-        printf '%-8s %-14s %-26s %-26s %s\n' "$program" "$([ $build -eq 1 ] && echo open || echo closed)" \
+    for build in $(seq 0 $((kinds - 1))); do
+        printf '%-8s %-14s %-26s %-26s %s\n' "$program" "${names[$build]}" \
             "$(stats "$program" "$build" main)" \
-            "$([ $build -eq 1 ] && stats "$program" "$build" build || echo -)" \
+            "$([ "$build" -ge 1 ] && stats "$program" "$build" build || echo -)" \
             "$(stats "$program" "$build" cpu_per_key | cut -d' ' -f1)"
     done
 done
