@@ -1,6 +1,7 @@
 #include "calc/drivers/driver_curve.h"
 
 #include "calc/drivers/minimum_phase.h"
+#include "calc/response/curves.h"
 
 #include <algorithm>
 #include <cmath>
@@ -34,11 +35,10 @@ std::vector<double> evenlySpaced(double lowest, double highest, double perDecade
 
 } // namespace
 
-DriverCurve::DriverCurve(const DriverResponse& response, bool minimumPhase)
-    : levelPoints{logarithms(response.frequencies), response.levelDb} {
+DriverCurve::Table DriverCurve::phaseTable(const DriverResponse& response, bool minimumPhase,
+                                           const Table& levelPoints) {
     if (response.hasPhase() && !minimumPhase) {
-        phasePoints = {levelPoints.lnF, response.phaseDegrees};
-        return;
+        return {levelPoints.lnF, response.phaseDegrees};
     }
     const double lowest = response.frequencies.front();
     const double highest = response.frequencies.back();
@@ -46,14 +46,22 @@ DriverCurve::DriverCurve(const DriverResponse& response, bool minimumPhase)
     const std::vector<double> levelFrequencies =
         evenlySpaced(lowest, highest, MinimumPhaseLevelPointsPerDecade);
     if (levelFrequencies.size() >= response.frequencies.size()) {
-        phasePoints = {logarithms(at),
-                       minimumPhaseDegrees(response.frequencies, response.levelDb, at)};
-        return;
+        return {logarithms(at), minimumPhaseDegrees(response.frequencies, response.levelDb, at)};
     }
     std::vector<double> level(levelFrequencies.size());
     std::transform(levelFrequencies.begin(), levelFrequencies.end(), level.begin(),
-                   [this](double f) { return levelPoints.at(std::log(f)).first; });
-    phasePoints = {logarithms(at), minimumPhaseDegrees(levelFrequencies, level, at)};
+                   [&levelPoints](double f) { return levelPoints.at(std::log(f)).first; });
+    return {logarithms(at), minimumPhaseDegrees(levelFrequencies, level, at)};
+}
+
+DriverCurve::DriverCurve(const DriverResponse& response, bool minimumPhase)
+    : levelPoints{logarithms(response.frequencies), response.levelDb},
+      phasePoints(phaseTable(response, minimumPhase, levelPoints)) {
+    const auto grid = responseGrid();
+    gridPoints.reserve(grid.size());
+    for (const double frequency : grid) {
+        gridPoints.push_back(between(frequency));
+    }
 }
 
 double DriverCurve::lowestFrequency() const {
@@ -72,9 +80,18 @@ std::pair<double, double> DriverCurve::Table::at(double u) const {
     return {values[i - 1] + slope * (u - lnF[i - 1]), slope};
 }
 
+std::optional<sdomain::Point> DriverCurve::pointAt(double frequency) const {
+    const auto grid = responseGrid();
+    const auto at = std::lower_bound(grid.begin(), grid.end(), frequency);
+    if (at != grid.end() && *at == frequency) {
+        return gridPoints[static_cast<std::size_t>(at - grid.begin())];
+    }
+    return between(frequency);
+}
+
 // H = 10^(L / 20) e^(j phi); dH/domega = H (dA/du + j dphi/du) / omega with A in nepers and phi
 // in radians, and dH/ds = -j dH/domega.
-std::optional<sdomain::Point> DriverCurve::pointAt(double frequency) const {
+std::optional<sdomain::Point> DriverCurve::between(double frequency) const {
     const double u = std::log(frequency);
     if (!(u >= levelPoints.lnF.front() && u <= levelPoints.lnF.back())) {
         return std::nullopt;

@@ -42,8 +42,16 @@ class DriverCurve {
         // The value at ln f and its slope against ln f there; ln f within the table's range.
         [[nodiscard]] std::pair<double, double> at(double u) const;
     };
+    static Table phaseTable(const DriverResponse& response, bool minimumPhase,
+                            const Table& levelPoints);
+    // The response read between the points.
+    [[nodiscard]] std::optional<sdomain::Point> between(double frequency) const;
+
     Table levelPoints; // dB
     Table phasePoints; // degrees, unwrapped
+    // At each frequency of the response grid, where the curves and the band read it on every
+    // change of the design: read once.
+    std::vector<std::optional<sdomain::Point>> gridPoints;
 };
 
 } // namespace crossover
