@@ -8,8 +8,8 @@
 // processor has, with the stages of the longest delay on every way (the largest workspace); and
 // the band's sampling error, its largest distance from a band of 100,000 builds.
 #include "calc/circuit.h"
-#include "calc/output_stages.h"
 #include "calc/response/tolerance_band.h"
+#include "calc/stages/way_stages.h"
 #include "tests/calc/filter_design_fixture.h"
 
 #include <algorithm>
@@ -63,7 +63,6 @@ void band(benchmark::State& state, Calls calls, Allocator allocator) {
         peakBytes = before;
         state.ResumeTiming();
         auto result = crossover::toleranceBand(parts[calls == Calls::Typed ? turn++ % 2 : 0],
-                                               crossover::PartsChoice::Fine,
                                                crossover::AudibleRange, {builds, std::nullopt});
         benchmark::DoNotOptimize(result);
         state.PauseTiming();
@@ -95,12 +94,11 @@ BENCHMARK_CAPTURE(band, typedTrimmed, Calls::Typed, Allocator::Trimmed)
 void withStagesEverywhere(benchmark::State& state) {
     auto parts = designParts(false);
     constexpr double LongestDelayMicroseconds = crossover::HighestDelayMicroseconds;
-    parts.outputs.alignment = {crossover::WayAlignment{-4.0, LongestDelayMicroseconds},
-                               crossover::WayAlignment{-1.0, LongestDelayMicroseconds},
-                               crossover::WayAlignment{2.0, LongestDelayMicroseconds}};
-    parts.outputs.stageParts = crossover::PartsChoice::Fine;
+    parts.setOutputs({{crossover::WayAlignment{-4.0, LongestDelayMicroseconds},
+                       crossover::WayAlignment{-1.0, LongestDelayMicroseconds},
+                       crossover::WayAlignment{2.0, LongestDelayMicroseconds}}});
     for (auto _ : state) {
-        auto result = crossover::toleranceBand(parts, crossover::PartsChoice::Fine);
+        auto result = crossover::toleranceBand(parts);
         benchmark::DoNotOptimize(result);
     }
     state.counters["workspace"] = bytesCounter(crossover::bandWorkspaceBytes());
@@ -114,9 +112,8 @@ void onEachInstructionSet(benchmark::State& state) {
     state.SetLabel(std::string(crossover::band::arithmeticName(arithmetic)));
     const auto parts = designParts(false);
     for (auto _ : state) {
-        auto result =
-            crossover::toleranceBand(parts, crossover::PartsChoice::Fine, crossover::AudibleRange,
-                                     {crossover::ToleranceBuilds, arithmetic});
+        auto result = crossover::toleranceBand(parts, crossover::AudibleRange,
+                                               {crossover::ToleranceBuilds, arithmetic});
         benchmark::DoNotOptimize(result);
     }
 }
@@ -133,12 +130,11 @@ void samplingError(benchmark::State& state) {
     const auto builds = static_cast<std::size_t>(state.range(0));
     const auto parts = designParts(false);
     const auto reference =
-        crossover::toleranceBand(parts, crossover::PartsChoice::Fine, crossover::AudibleRange,
-                                 {ReferenceBuilds, std::nullopt});
+        crossover::toleranceBand(parts, crossover::AudibleRange, {ReferenceBuilds, std::nullopt});
     double largest = 0.0;
     for (auto _ : state) {
-        const auto band = crossover::toleranceBand(parts, crossover::PartsChoice::Fine,
-                                                   crossover::AudibleRange, {builds, std::nullopt});
+        const auto band =
+            crossover::toleranceBand(parts, crossover::AudibleRange, {builds, std::nullopt});
         for (std::size_t i = 0; i < band->lowDb.size(); ++i) {
             largest = std::max({largest, std::abs(band->lowDb[i] - reference->lowDb[i]),
                                 std::abs(band->highDb[i] - reference->highDb[i])});

@@ -7,10 +7,10 @@
 #include "calc/drivers/frd_reader.h"
 #include "calc/export/design_file.h"
 #include "calc/live_design.h"
-#include "calc/output_stages.h"
 #include "calc/response/acoustic_figures.h"
 #include "calc/response/curves.h"
 #include "calc/response/tolerance_band.h"
+#include "calc/stages/way_stages.h"
 #include "tests/calc/driver_models.h"
 #include "tests/calc/filter_design_fixture.h"
 
@@ -55,7 +55,6 @@ void acousticUpdate(benchmark::State& state, bool stages) {
     }
     if (stages) {
         outputs.alignment[0].delayMicroseconds = AlignedDelayMicroseconds;
-        outputs.stageParts = crossover::PartsChoice::Fine;
     }
     // A trim changed: the High level between two values, both 0 dB and -1 dB without stages,
     // -4 dB and -3 dB with them.
@@ -63,17 +62,14 @@ void acousticUpdate(benchmark::State& state, bool stages) {
     std::size_t turn = 0;
     for (auto _ : state) {
         outputs.alignment[0].levelDb = levels[turn++ % levels.size()];
-        auto chosen = crossover::filterParts(designs, crossover::PartSet::Fine);
-        auto ideal = crossover::filterParts(designs, crossover::PartSet::Ideal);
-        chosen.outputs = outputs;
-        ideal.outputs = outputs;
-        ideal.outputs.stageParts = std::nullopt;
-        // The Drivers tab's lines.
-        auto built = crossover::outputStages(chosen, crossover::PartsChoice::Fine);
+        // The filter built once for every view, the Drivers tab's lines among them.
+        auto built = crossover::filterParts(designs, crossover::PartSet::Fine, outputs);
+        const auto& chosen = built;
+        auto ideal = crossover::filterParts(designs, crossover::PartSet::Ideal, outputs);
         const auto curves = crossover::responseCurves(chosen);
         auto idealCurves = crossover::responseCurves(ideal);
         const auto region = crossover::crossoverRegion(chosen);
-        auto band = crossover::toleranceBand(chosen, crossover::PartsChoice::Fine, *region);
+        auto band = crossover::toleranceBand(chosen, *region);
         auto figures = crossover::regionFigures(chosen, *curves.way(crossover::Way::Sum), *region);
         benchmark::DoNotOptimize(built);
         benchmark::DoNotOptimize(idealCurves);
@@ -88,12 +84,12 @@ BENCHMARK_CAPTURE(acousticUpdate, withStages, true)->Unit(benchmark::kMillisecon
 // Choosing every way's stages with fine parts: three level stages and two all-pass stages, their
 // values sought among the series' pairs.
 void chooseOutputStages(benchmark::State& state) {
-    auto parts = crossover::filterParts(
-        pellix_test::filterDesign(pellix_test::RealisticTexts).sections, crossover::PartSet::Fine);
-    parts.outputs.alignment[0] = {-4.0, AlignedDelayMicroseconds, 0.0, false};
-    parts.outputs.alignment[2] = {2.0, 0.0, 0.0, false};
+    crossover::PerOutputWay<crossover::WayAlignment> trims{};
+    trims[0] = {-4.0, AlignedDelayMicroseconds, 0.0, false};
+    trims[2] = {2.0, 0.0, 0.0, false};
+    const crossover::PerOutputWay<std::optional<double>> crossovers{3000.0, 3000.0, 300.0};
     for (auto _ : state) {
-        auto stages = crossover::outputStages(parts, crossover::PartsChoice::Fine);
+        auto stages = crossover::outputStages(trims, crossovers, crossover::PartsChoice::Fine);
         benchmark::DoNotOptimize(stages);
     }
 }

@@ -38,8 +38,8 @@ void curvesAndBand(benchmark::State& state, PartsChoice choice) {
             auto curves = crossover::responseCurves(crossover::filterParts(designs, set));
             benchmark::DoNotOptimize(curves);
         }
-        auto band = crossover::toleranceBand(
-            crossover::filterParts(designs, crossover::setOf(choice)), choice);
+        auto band =
+            crossover::toleranceBand(crossover::filterParts(designs, crossover::setOf(choice)));
         benchmark::DoNotOptimize(band);
     }
 }

@@ -40,7 +40,7 @@ Series choiceSeries(PartKind kind, PartsChoice choice) {
 }
 
 // A part the user or the schematic fixes: the choice's series when its value is one of them.
-ChannelPart fixedPart(std::string_view name, PartRole role, PartKind kind, double value,
+ChannelPart fixedPart(std::string name, PartRole role, PartKind kind, double value,
                       std::size_t count, PartsChoice choice) {
     const Series series = choiceSeries(kind, choice);
     return {name,
@@ -55,7 +55,8 @@ ChannelPart fixedPart(std::string_view name, PartRole role, PartKind kind, doubl
 // A part of the buffer, which nobody types: bought from the choice's series when that holds its
 // value, else from the next finer series that does, at that series' tolerance.
 ChannelPart bufferPart(const BufferPart& part, PartsChoice choice) {
-    ChannelPart bought = fixedPart(part.name, PartRole::Buffer, part.kind, part.value, 1, choice);
+    ChannelPart bought =
+        fixedPart(std::string(part.name), PartRole::Buffer, part.kind, part.value, 1, choice);
     const Series chosen = choiceSeries(part.kind, choice);
     const auto finer =
         std::find_if(std::find(AllSeries.begin(), AllSeries.end(), chosen), AllSeries.end(),
@@ -100,35 +101,6 @@ std::string_view noteOf(const BomRow& row) {
     return row.outputStages ? StagesOpAmpNote : OpAmpNote;
 }
 
-constexpr auto StagePartPrefixes =
-    std::to_array<std::string_view>({"Rg", "Rf", "Rt", "Ct", "Rp", "Rq"});
-constexpr std::size_t LevelStageParts = 2; // Rg, Rf: the rest belong to the all-pass stages
-constexpr std::size_t AllPassStageParts = StagePartPrefixes.size() - LevelStageParts;
-
-// Every stage part's reference, made once: for each way its level stage's two, then each
-// all-pass stage's four.
-constexpr std::size_t StageNamesPerWay = LevelStageParts + MostAllPassStages * AllPassStageParts;
-const std::array<std::string, OutputWayCount * StageNamesPerWay>& stageNames() {
-    static const auto names = [] {
-        std::array<std::string, OutputWayCount * StageNamesPerWay> made;
-        for (std::size_t w = 0; w < OutputWayCount; ++w) {
-            const std::string initial = std::string(WayTable[w].name.substr(0, 1));
-            std::size_t at = w * StageNamesPerWay;
-            for (std::size_t p = 0; p < LevelStageParts; ++p) {
-                made[at++] = std::string(StagePartPrefixes[p]) + initial;
-            }
-            for (std::size_t k = 0; k < MostAllPassStages; ++k) {
-                for (std::size_t p = LevelStageParts; p < StagePartPrefixes.size(); ++p) {
-                    made[at++] =
-                        std::string(StagePartPrefixes[p]) + initial + std::to_string(k + 1);
-                }
-            }
-        }
-        return made;
-    }();
-    return names;
-}
-
 } // namespace
 
 std::optional<SectionParts> chosenParts(const FilterDesign& design, SectionId id,
@@ -145,15 +117,16 @@ std::vector<ChannelPart> channelParts(const FilterDesign& design, PartsChoice ch
     for (const auto& section : SectionTable) {
         const PartKind typedKind = kindOf(!section.highPass());
         if (const auto typed = design.typedComponent(section.id)) {
-            parts.push_back(fixedPart(section.componentPart, PartRole::Typed, typedKind, *typed,
-                                      TypedPerSection, choice));
+            parts.push_back(fixedPart(std::string(section.componentPart), PartRole::Typed,
+                                      typedKind, *typed, TypedPerSection, choice));
         }
         if (const auto built = chosenParts(design, section.id, choice)) {
             const PartKind computedKind = kindOf(section.highPass());
             const Series series = seriesFor(section.id, /*component=*/false, choice);
             for (std::size_t i = 0; i < OutputsPerSection; ++i) {
-                parts.push_back({section.outputs[i].part, PartRole::Computed, computedKind,
-                                 built->outputs[i], 1, series, tolerancePercent(series)});
+                parts.push_back({std::string(section.outputs[i].part), PartRole::Computed,
+                                 computedKind, built->outputs[i], 1, series,
+                                 tolerancePercent(series)});
             }
         }
     }
@@ -163,60 +136,26 @@ std::vector<ChannelPart> channelParts(const FilterDesign& design, PartsChoice ch
     return parts;
 }
 
-std::string_view stagePartName(StagePart part, Way way, std::size_t stage) {
-    const auto index = static_cast<std::size_t>(part);
-    std::size_t at = indexOf(way) * StageNamesPerWay;
-    if (index < LevelStageParts) {
-        at += index;
-    } else {
-        at += LevelStageParts + std::min(stage, MostAllPassStages - 1) * AllPassStageParts +
-              (index - LevelStageParts);
-    }
-    return stageNames()[at];
-}
-
-PerOutputWay<WayStages> chosenStages(const FilterDesign& design, PartsChoice choice,
-                                     const PerOutputWay<WayAlignment>& alignment) {
-    FilterParts parts = filterParts(design.sections, setOf(choice));
-    parts.outputs.alignment = alignment;
-    return outputStages(parts, choice);
-}
-
 std::vector<ChannelPart> stageChannelParts(const PerOutputWay<WayStages>& stages,
                                            PartsChoice choice) {
     std::vector<ChannelPart> parts;
     for (const WayRow& row : WayTable) {
-        const WayStages& way = stages[indexOf(row.way)];
-        const auto add = [&](StagePart part, std::size_t stage, PartKind kind, double value) {
-            parts.push_back(fixedPart(stagePartName(part, row.way, stage), PartRole::Stage, kind,
-                                      value, 1, choice));
-        };
-        if (way.level) {
-            add(StagePart::Rg, 0, PartKind::Resistor, way.level->rg);
-            add(StagePart::Rf, 0, PartKind::Resistor, way.level->rf);
-        }
-        if (way.delay) {
-            for (std::size_t k = 0; k < std::min(way.delay->count, MostAllPassStages); ++k) {
-                add(StagePart::Rt, k, PartKind::Resistor, way.delay->r);
-                add(StagePart::Ct, k, PartKind::Capacitor, way.delay->c);
-                add(StagePart::Rp, k, PartKind::Resistor, way.delay->pair);
-                add(StagePart::Rq, k, PartKind::Resistor, way.delay->pair);
+        for (const OpAmpCircuit& circuit : stages[indexOf(row.way)].circuits()) {
+            for (const StagePart& part : circuit.parts) {
+                parts.push_back(fixedPart(
+                    stagePartReference(part, row.letter), PartRole::OutputStage,
+                    part.kind == Passive::Resistor ? PartKind::Resistor : PartKind::Capacitor,
+                    part.value, 1, choice));
             }
         }
     }
     return parts;
 }
 
-std::size_t outputStageCount(const PerOutputWay<WayStages>& stages) {
-    std::size_t count = 0;
-    for (const WayStages& way : stages) {
-        count += (way.level ? 1 : 0) + (way.delay ? way.delay->count : 0);
-    }
-    return count;
-}
-
-BillOfMaterials billOfMaterials(const FilterDesign& design, PartsChoice choice, int channels,
-                                const PerOutputWay<WayAlignment>& alignment) {
+BillOfMaterials billOfMaterials(const BuiltFilter& built, int channels) {
+    const FilterDesign& design = built.design;
+    const PartsChoice choice = built.choice;
+    const PerOutputWay<WayAlignment>& alignment = built.chosen.outputs().alignment;
     BillOfMaterials bom;
     for (const auto& section : SectionTable) {
         if (!chosenParts(design, section.id, choice)) {
@@ -236,8 +175,7 @@ BillOfMaterials billOfMaterials(const FilterDesign& design, PartsChoice choice, 
     // The parts by kind and value; equal values keep the result rows' order, so each row's
     // references come out in that order, the output stages' after the buffer's.
     auto parts = channelParts(design, choice);
-    const auto stages = chosenStages(design, choice, alignment);
-    const auto stageParts = stageChannelParts(stages, choice);
+    const auto stageParts = stageChannelParts(built.chosen.stages(), choice);
     parts.insert(parts.end(), stageParts.begin(), stageParts.end());
     std::vector<std::size_t> order(parts.size());
     std::iota(order.begin(), order.end(), std::size_t{0});
@@ -266,7 +204,7 @@ BillOfMaterials billOfMaterials(const FilterDesign& design, PartsChoice choice, 
         }
     }
 
-    const std::size_t stageOpAmps = outputStageCount(stages);
+    const std::size_t stageOpAmps = crossover::stageOpAmps(built.chosen.stages());
     bom.rows.push_back({static_cast<long long>(OpAmpsPerChannel + stageOpAmps) * perChannel,
                         PartKind::OpAmp,
                         0.0,
@@ -318,7 +256,7 @@ std::array<std::string, BomColumnCount> bomCells(const BomRow& row,
         tolerance += PercentSuffix;
         series = row.series ? seriesName(*row.series) : AsTypedSeries;
     }
-    for (const auto name : row.references) {
+    for (const auto& name : row.references) {
         if (!references.empty()) {
             references += ReferenceSeparator;
         }

@@ -3,8 +3,8 @@
 #pragma once
 
 #include "calc/circuit.h"
-#include "calc/output_stages.h"
 #include "calc/section_table.h"
+#include "calc/stages/way_stages.h"
 #include "calc/standard_values.h"
 #include "calc/ways.h"
 
@@ -40,21 +40,11 @@ inline constexpr int MostChannels = 8;
 inline constexpr int StartChannels = 2;
 
 enum class PartRole {
-    Typed,    // a section's typed component: four places, one name
-    Computed, // Ra1 ... Cd2, at the nearest standard value
-    Buffer,   // Rin, Rf, Cf, Rs: fixed by the schematic
-    Stage,    // RgH, RfH, RtH1, CtH1, RpH1, RqH1 ...: a way's output stage, for its trims
+    Typed,       // a section's typed component: four places, one name
+    Computed,    // Ra1 ... Cd2, at the nearest standard value
+    Buffer,      // Rin, Rf, Cf, Rs: fixed by the schematic
+    OutputStage, // RgH, RfH, RtH1, CtH1, RpH1, RqH1 ...: a way's output stage, for its trims
 };
-
-// The parts of the output stages: the level stage's Rg (in) and Rf (back), and each all-pass
-// stage's Rt and Ct (to the plus input and from it to ground) and its equal pair Rp (in) and Rq
-// (back).
-enum class StagePart { Rg, Rf, Rt, Ct, Rp, Rq };
-
-// A stage part's reference: the part, the way's initial and, for an all-pass stage, its number
-// from one in the order the signal meets them: "RgH", "RfL", "RtH1", "CtM2", "RqL4". stage counts
-// from zero and is read only for the all-pass stages' parts (below MostAllPassStages).
-[[nodiscard]] std::string_view stagePartName(StagePart part, Way way, std::size_t stage = 0);
 
 // A part the schematic fixes, by the name it prints beside it.
 struct BufferPart {
@@ -71,7 +61,7 @@ inline constexpr auto BufferPartsTable = std::to_array<BufferPart>({
 
 // One named part of one channel, in ohms or farads.
 struct ChannelPart {
-    std::string_view name; // "C1", "Ra1", "Rin"
+    std::string name; // "C1", "Ra1", "Rin", "RtH1"
     PartRole role;
     PartKind kind;
     double value;
@@ -90,28 +80,20 @@ struct ChannelPart {
 // buffer's Rin, Rf, Cf and Rs.
 [[nodiscard]] std::vector<ChannelPart> channelParts(const FilterDesign& design, PartsChoice choice);
 
-// Every way's output stages for its trims, with the parts of a choice (outputStages of the
-// design's parts in that choice).
-[[nodiscard]] PerOutputWay<WayStages> chosenStages(const FilterDesign& design, PartsChoice choice,
-                                                   const PerOutputWay<WayAlignment>& alignment);
-
 // The output stages' parts of one channel, way by way in the table's order and each way's in the
-// order the signal meets them: Rg, Rf, then for each all-pass stage Rt, Ct, Rp, Rq.
+// order the signal meets them, each stage's parts in the order its circuit lists them.
 [[nodiscard]] std::vector<ChannelPart> stageChannelParts(const PerOutputWay<WayStages>& stages,
                                                          PartsChoice choice);
-
-// The output stages of one channel, an op-amp each.
-[[nodiscard]] std::size_t outputStageCount(const PerOutputWay<WayStages>& stages);
 
 struct BomRow {
     long long quantity; // for all channels
     PartKind kind;
-    double value;                             // ohms or farads; zero for the op-amps
-    std::optional<Series> series;             // nothing: as typed (or an op-amp)
-    double tolerancePercent;                  // zero for the op-amps
-    std::vector<std::string_view> references; // in the result rows' order, the buffer's, the
-                                              // output stages'
-    bool outputStages = false;                // the op-amps: some of them are output stages
+    double value;                        // ohms or farads; zero for the op-amps
+    std::optional<Series> series;        // nothing: as typed (or an op-amp)
+    double tolerancePercent;             // zero for the op-amps
+    std::vector<std::string> references; // in the result rows' order, the buffer's, the output
+                                         // stages'
+    bool outputStages = false;           // the op-amps: some of them are output stages
 };
 
 struct BillOfMaterials {
@@ -123,9 +105,7 @@ struct BillOfMaterials {
 // The parts for a number of channels (none below one), with the output stages the ways' trims
 // take. The op-amps stay nine per channel whatever is missing (the board is the same), and one
 // more for each output stage.
-[[nodiscard]] BillOfMaterials billOfMaterials(const FilterDesign& design, PartsChoice choice,
-                                              int channels,
-                                              const PerOutputWay<WayAlignment>& alignment = {});
+[[nodiscard]] BillOfMaterials billOfMaterials(const BuiltFilter& built, int channels);
 
 // "HighPass has no results; its parts are not listed."
 [[nodiscard]] std::string unlistedSectionLine(SectionId section);

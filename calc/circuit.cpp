@@ -85,14 +85,44 @@ std::optional<SectionParts> sectionParts(SectionId id, const SectionDesign& desi
     return parts;
 }
 
-FilterParts filterParts(const Designs& designs, PartSet set) {
-    FilterParts filter;
+FilterParts::FilterParts(std::array<std::optional<SectionParts>, SectionCount> sectionParts,
+                         PartSet set, WayOutputs outputs)
+    : sections(sectionParts), partSet(set) {
+    setOutputs(std::move(outputs));
+}
+
+void FilterParts::setOutputs(WayOutputs outputs) {
+    wayOutputs = std::move(outputs);
+    PerOutputWay<std::optional<double>> crossovers{};
+    for (const WayRow& row : WayTable) {
+        crossovers[indexOf(row.way)] = highestCrossover(*this, row.way);
+    }
+    wayStages = outputStages(wayOutputs.alignment, crossovers, choiceOf(partSet));
+}
+
+FilterParts filterParts(const Designs& designs, PartSet set, const WayOutputs& outputs) {
+    std::array<std::optional<SectionParts>, SectionCount> sections;
     for (std::size_t i = 0; i < SectionCount; ++i) {
         if (designs[i]) {
-            filter.sections[i] = sectionParts(SectionTable[i].id, *designs[i], set);
+            sections[i] = sectionParts(SectionTable[i].id, *designs[i], set);
         }
     }
-    return filter;
+    return {sections, set, outputs};
+}
+
+std::optional<double> highestCrossover(const FilterParts& parts, Way way) {
+    std::optional<double> highest;
+    for (const SectionId id : WayTable[indexOf(way)].sections()) {
+        if (const auto& section = parts.section(id)) {
+            highest = std::max(highest.value_or(0.0), section->frequency);
+        }
+    }
+    return highest;
+}
+
+BuiltFilter buildFilter(const FilterDesign& design, PartsChoice choice, const WayOutputs& outputs) {
+    return {design, choice, filterParts(design.sections, setOf(choice), outputs),
+            filterParts(design.sections, PartSet::Ideal, outputs)};
 }
 
 bool WayOutputs::summable() const {

@@ -5,6 +5,7 @@
 
 #include "calc/section_calculator.h"
 #include "calc/section_table.h"
+#include "calc/stages/way_stages.h"
 #include "calc/standard_values.h"
 #include "calc/ways.h"
 
@@ -87,8 +88,6 @@ struct WayOutputs {
     PerOutputWay<WayAlignment> alignment{};
     bool acoustic = false;
     PerOutputWay<std::shared_ptr<const DriverCurve>> drivers{}; // read only when acoustic
-    // The parts the level and delay stages are built from; nothing: exact values.
-    std::optional<PartsChoice> stageParts;
 
     [[nodiscard]] const WayAlignment& alignmentOf(Way way) const { return alignment[indexOf(way)]; }
     [[nodiscard]] const DriverCurve* driverOf(Way way) const {
@@ -104,28 +103,37 @@ struct WayOutputs {
     [[nodiscard]] bool plain(Way way) const;
 };
 
-// The whole filter: a section without results has no parts.
-struct FilterParts {
+// The whole filter in one set of parts: each section's (a section without results has none), the
+// buffer's, and each way's output stages, chosen once from the same set for the ways' trims.
+class FilterParts {
+  public:
     std::array<std::optional<SectionParts>, SectionCount> sections; // in the section table's order
     BufferParts buffer = SchematicBuffer;
-    WayOutputs outputs{};
 
     [[nodiscard]] const std::optional<SectionParts>& section(SectionId id) const {
         return sections[indexOf(id)];
     }
+    [[nodiscard]] PartSet set() const { return partSet; }
+    [[nodiscard]] const WayOutputs& outputs() const { return wayOutputs; }
+    [[nodiscard]] const PerOutputWay<WayStages>& stages() const { return wayStages; }
+    [[nodiscard]] const WayStages& stagesOf(Way way) const { return wayStages[indexOf(way)]; }
+
+    // The filter's parts in a set, with the ways' outputs as given and the stages their trims take.
+    FilterParts(std::array<std::optional<SectionParts>, SectionCount> sections, PartSet set,
+                WayOutputs outputs = {});
+    FilterParts() = default;
+    // The same parts with other outputs: the stages are chosen again for their trims.
+    void setOutputs(WayOutputs outputs);
+
+  private:
+    PartSet partSet = PartSet::Ideal;
+    WayOutputs wayOutputs;
+    PerOutputWay<WayStages> wayStages{};
 };
 
 // The values parts are made in, ohms and farads. A section with a part outside them has no
 // usable parts: nothing a builder can buy, and no figure worth handing out (a -inf dB level, a
 // resistor of 0.000000000000113 Ω).
-struct PartRange {
-    double lowest;
-    double highest;
-
-    [[nodiscard]] constexpr bool holds(double value) const {
-        return value >= lowest && value <= highest;
-    }
-};
 inline constexpr PartRange ResistorRange{1e-3, 1e12};
 inline constexpr PartRange CapacitorRange{1e-15, 1.0};
 
@@ -160,7 +168,24 @@ struct FilterDesign {
 [[nodiscard]] std::optional<SectionParts> sectionParts(SectionId section,
                                                        const SectionDesign& design, PartSet set);
 
-// Every section with results, in one set.
-[[nodiscard]] FilterParts filterParts(const Designs& designs, PartSet set);
+// Every section with results, in one set, and the output stages the outputs' trims take.
+[[nodiscard]] FilterParts filterParts(const Designs& designs, PartSet set,
+                                      const WayOutputs& outputs = {});
+
+// The way's highest crossover: the highest typed frequency of its sections with parts; nothing
+// while none has.
+[[nodiscard]] std::optional<double> highestCrossover(const FilterParts& parts, Way way);
+
+// The filter as it will be built, made once a change of the design and read by every view: its
+// parts in the chosen set and in exact values, each with the stages its outputs take.
+struct BuiltFilter {
+    FilterDesign design;
+    PartsChoice choice = PartsChoice::Fine;
+    FilterParts chosen;
+    FilterParts ideal;
+};
+
+[[nodiscard]] BuiltFilter buildFilter(const FilterDesign& design, PartsChoice choice,
+                                      const WayOutputs& outputs);
 
 } // namespace crossover

@@ -1,7 +1,7 @@
 #include "calc/stage_lines.h"
 
 #include "calc/bill_of_materials.h"
-#include "calc/response/tolerance_band.h"
+#include "calc/frequency_range.h"
 #include "calc/value_format.h"
 
 #include <algorithm>
@@ -68,45 +68,37 @@ std::string levelStageLine(double levelDb, const LevelStage& stage,
            levelText(stage.levelDb(), GivenDecimals, decimalSeparator) + " dB)";
 }
 
-std::optional<std::string> delayStageLine(const WayStages& stages,
-                                          std::string_view decimalSeparator) {
-    if (!stages.delay) {
-        return std::nullopt;
-    }
-    const DelayStages& delay = *stages.delay;
+std::string delayStageLine(const DelayStages& delay, std::string_view decimalSeparator) {
     const auto microseconds = [&](double frequency) {
         return printed("%.1f", delay.delayAt(frequency) * MicrosecondsPerSecond, decimalSeparator) +
                " µs at ";
     };
-    return "Delay " + typedDelayText(stages.delaySeconds, decimalSeparator) +
+    return "Delay " + typedDelayText(delay.delaySeconds, decimalSeparator) +
            " µs: " + std::to_string(delay.count) +
            (delay.count == 1 ? " all-pass stage, " : " all-pass stages, ") +
            partText(delay.r, PartKind::Resistor, decimalSeparator) + " and " +
            partText(delay.c, PartKind::Capacitor, decimalSeparator) + " (" +
            microseconds(AudibleLowest) + printed("%g", AudibleLowest, decimalSeparator) + " Hz, " +
-           microseconds(stages.crossoverFrequency) +
-           frequencyText(stages.crossoverFrequency, decimalSeparator) + ")";
+           microseconds(delay.crossoverFrequency) +
+           frequencyText(delay.crossoverFrequency, decimalSeparator) + ")";
 }
 
 std::string swappedDriverLine(Way way) {
     return "Connect the " + std::string(wayName(way)) + " driver with its terminals swapped.";
 }
 
-std::optional<std::string> shortDelayLine(Way way, const WayStages& stages,
+std::optional<std::string> shortDelayLine(Way way, const DelayStages& delay,
                                           std::string_view decimalSeparator) {
-    if (!stages.delay) {
-        return std::nullopt;
-    }
-    const std::size_t count = stages.delay->count;
-    const double ideal = stages.delaySeconds / (2.0 * static_cast<double>(count));
-    const double held = allPassDelay(count, ideal, stages.crossoverFrequency) / stages.delaySeconds;
+    const std::size_t count = delay.count;
+    const double ideal = delay.delaySeconds / (2.0 * static_cast<double>(count));
+    const double held = allPassDelay(count, ideal, delay.crossoverFrequency) / delay.delaySeconds;
     if (held >= HeldDelayShare) {
         return std::nullopt;
     }
     return std::string(wayName(way)) + " delay: " + std::to_string(count) +
            " all-pass stages hold only " + std::to_string(std::lround(held * PercentPerUnit)) +
-           " % of " + typedDelayText(stages.delaySeconds, decimalSeparator) + " µs at " +
-           frequencyText(stages.crossoverFrequency, decimalSeparator) + ".";
+           " % of " + typedDelayText(delay.delaySeconds, decimalSeparator) + " µs at " +
+           frequencyText(delay.crossoverFrequency, decimalSeparator) + ".";
 }
 
 } // namespace crossover

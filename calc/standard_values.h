@@ -54,4 +54,14 @@ enum class Passive { Resistor, Capacitor };
     return resistor ? Series::E24 : Series::E12;
 }
 
+// A range of values, ohms or farads, both ends included.
+struct PartRange {
+    double lowest;
+    double highest;
+
+    [[nodiscard]] constexpr bool holds(double value) const {
+        return value >= lowest && value <= highest;
+    }
+};
+
 } // namespace crossover

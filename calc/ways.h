@@ -26,6 +26,7 @@ struct WayRow {
     Way way;
     std::string_view name; // as the windows name it: "High"
     std::string_view node; // its output node in the netlist: "high"
+    char letter;           // after a stage part's role in its reference: "RgH"
     bool fedThroughRs;     // the way's first cell is fed from the buffer through Rs
     std::array<SectionId, MostSectionsInAWay> path;
     std::size_t pathLength;
@@ -46,9 +47,9 @@ struct WayRow {
 
 // The ways that have an output of their own, in the order of Way; the sum adds them.
 inline constexpr auto WayTable = std::to_array<WayRow>({
-    {Way::High, "High", "high", true, {SectionId::HighPass}, 1},
-    {Way::Mid, "Mid", "mid", false, {SectionId::MidLowPass, SectionId::MidHighPass}, 2},
-    {Way::Low, "Low", "low", false, {SectionId::LowPass}, 1},
+    {Way::High, "High", "high", 'H', true, {SectionId::HighPass}, 1},
+    {Way::Mid, "Mid", "mid", 'M', false, {SectionId::MidLowPass, SectionId::MidHighPass}, 2},
+    {Way::Low, "Low", "low", 'L', false, {SectionId::LowPass}, 1},
 });
 inline constexpr std::size_t OutputWayCount = WayTable.size();
 

@@ -325,12 +325,15 @@ std::shared_ptr<const DriverCurve> flatDriver() {
 // With flat drivers and no offsets, what the listener hears is what leaves the ways.
 void checkFlatDrivers(FilterParts parts) {
     static const auto flat = flatDriver();
-    for (auto& alignment : parts.outputs.alignment) {
+    WayOutputs outputs = parts.outputs();
+    for (auto& alignment : outputs.alignment) {
         alignment.offsetMillimetres = 0.0;
     }
+    parts.setOutputs(outputs);
     FilterParts acoustic = parts;
-    acoustic.outputs.acoustic = true;
-    acoustic.outputs.drivers.fill(flat);
+    outputs.acoustic = true;
+    outputs.drivers.fill(flat);
+    acoustic.setOutputs(outputs);
     constexpr double Agreement = 1e-9;
     for (const double frequency : responseGrid()) {
         const auto electrical = filterResponse(parts, frequency);
@@ -350,13 +353,13 @@ void checkFlatDrivers(FilterParts parts) {
 
 void runPipeline(const Input& input) {
     const FilterDesign design = input.design.filter();
-    FilterParts parts = filterParts(design.sections, setOf(input.parts));
-    parts.outputs.alignment = input.alignment;
+    const BuiltFilter built = buildFilter(design, input.parts, {input.alignment});
+    const FilterParts& parts = built.chosen;
 
     checkCurves(responseCurves(parts), "the electrical response is not finite");
     checkFlatDrivers(parts);
     if (input.band) {
-        if (const auto band = toleranceBand(parts, input.parts)) {
+        if (const auto band = toleranceBand(parts)) {
             checkFinite(band->lowDb, "the tolerance band is not finite");
             checkFinite(band->highDb, "the tolerance band is not finite");
             checkFinite(band->buildLowestPower, "a build's lowest level is not finite");
@@ -364,8 +367,7 @@ void runPipeline(const Input& input) {
         }
     }
 
-    const BillOfMaterials bom =
-        billOfMaterials(design, input.parts, input.channels, input.alignment);
+    const BillOfMaterials bom = billOfMaterials(built, input.channels);
     for (const auto& row : bom.rows) {
         if (row.quantity <= 0 || !std::isfinite(row.value) || row.value < 0.0 ||
             !std::isfinite(row.tolerancePercent)) {
@@ -376,7 +378,7 @@ void runPipeline(const Input& input) {
         }
     }
     checkCsv(billOfMaterialsCsv(bom));
-    checkNetlist(spiceNetlist(design, input.parts, input.alignment));
+    checkNetlist(spiceNetlist(built));
     for (const auto& line : designChecks(design, input.parts, Point)) {
         checkText(line, "a design check is not finite");
     }

@@ -35,11 +35,19 @@ int captionWidth(const QString& text, bool underline = false) {
     return qCeil(QFontMetricsF(font).tightBoundingRect(text).width());
 }
 
+using crossover::StageDrawing;
+using crossover::StageFigure;
+
+QString caption(const StageDrawing& stage, std::size_t part) {
+    return part < stage.captions.size() ? QString::fromStdString(stage.captions[part]) : QString();
+}
+
 // Where the first stage starts: after room for the input's caption under its line when the first
 // stage is an all-pass one, whose line down to Rt would cross it.
 int firstStageX(const StageCaptions& captions) {
-    return margin + Sheet::captionGap +
-           (captions.level ? 0 : captionWidth(captions.input, true) + margin);
+    const bool crossed =
+        !captions.stages.empty() && captions.stages.front().figure == StageFigure::AllPass;
+    return margin + Sheet::captionGap + (crossed ? captionWidth(captions.input, true) + margin : 0);
 }
 
 // The feedback resistor from the minus node up and over to the output's column; returns the tip.
@@ -69,53 +77,81 @@ OpAmpPins inputAndAmplifier(Sheet& sheet, QPoint in, const QString& caption, QPo
     return amp;
 }
 
-QPoint levelStage(Sheet& sheet, QPoint in, const LevelStageCaptions& captions) {
+// The level stage's captions: Rg, Rf.
+QPoint levelStage(Sheet& sheet, QPoint in, const StageDrawing& captions) {
     QPoint minusNode;
-    const OpAmpPins amp = inputAndAmplifier(sheet, in, captions.rg, minusNode);
+    const OpAmpPins amp = inputAndAmplifier(sheet, in, caption(captions, 0), minusNode);
     const QPoint groundAt(amp.plus.x() - minusLead / 2, amp.plus.y() + groundStub);
     sheet.wire({amp.plus, {groundAt.x(), amp.plus.y()}, groundAt});
     sheet.ground(groundAt);
-    return feedback(sheet, minusNode, amp, captions.rf);
+    return feedback(sheet, minusNode, amp, caption(captions, 1));
 }
 
-QPoint allPassStage(Sheet& sheet, QPoint in, const AllPassStageCaptions& captions) {
+// The all-pass stage's captions: Rp, Rq, Rt, Ct.
+QPoint allPassStage(Sheet& sheet, QPoint in, const StageDrawing& captions) {
     QPoint minusNode;
-    const OpAmpPins amp = inputAndAmplifier(sheet, in, captions.rp, minusNode);
+    const OpAmpPins amp = inputAndAmplifier(sheet, in, caption(captions, 0), minusNode);
     const int rtRow = in.y() + plusDrop;
     const QPoint plusNode(amp.plus.x() - plusGap, rtRow);
     sheet.junction(in);
     sheet.wire({in, {in.x(), rtRow}});
     sheet.part(Part::Resistor, {in.x(), rtRow}, plusNode);
-    sheet.caption(captions.rt, {(in.x() + plusNode.x()) / 2, rtRow - Sheet::resistorWidth / 2},
-                  Place::Above);
+    sheet.caption(caption(captions, 2),
+                  {(in.x() + plusNode.x()) / 2, rtRow - Sheet::resistorWidth / 2}, Place::Above);
     sheet.wire({plusNode, {plusNode.x(), amp.plus.y()}, amp.plus});
     sheet.junction(plusNode);
     const QPoint groundAt(plusNode.x(), rtRow + capacitorDrop);
     sheet.part(Part::Capacitor, plusNode, groundAt);
     sheet.ground(groundAt);
-    sheet.caption(captions.ct,
+    sheet.caption(caption(captions, 3),
                   {plusNode.x() + Sheet::capacitorPlate / 2, rtRow + capacitorDrop / 2},
                   Place::Right);
     if (captions.count > 1) {
-        sheet.caption(QStringLiteral("\u00d7%1").arg(captions.count),
+        sheet.caption(QStringLiteral("\u00d7%1").arg(static_cast<qulonglong>(captions.count)),
                       {amp.out.x() - Sheet::opAmpWidth / 2, amp.out.y() + Sheet::opAmpHeight / 2},
                       Place::Below);
     }
-    return feedback(sheet, minusNode, amp, captions.rq);
+    return feedback(sheet, minusNode, amp, caption(captions, 1));
+}
+
+// Draws a stage's figure from where its signal comes in; returns where its output leaves.
+QPoint stage(Sheet& sheet, QPoint in, const StageDrawing& captions) {
+    switch (captions.figure) {
+    case StageFigure::Level:
+        return levelStage(sheet, in, captions);
+    case StageFigure::AllPass:
+        return allPassStage(sheet, in, captions);
+    }
+    return in;
+}
+
+// How far below the signal line entering it a stage's figure reaches.
+int depth(const StageDrawing& captions) {
+    switch (captions.figure) {
+    case StageFigure::Level:
+        return Sheet::opAmpInputSpacing + groundStub + groundDepth;
+    case StageFigure::AllPass:
+        return plusDrop + capacitorDrop + groundDepth;
+    }
+    return 0;
 }
 
 } // namespace
 
 QSize stagesSize(const StageCaptions& captions) {
-    const int stages = (captions.level ? 1 : 0) + (captions.allPass ? 1 : 0);
-    if (stages == 0) {
+    if (captions.stages.empty()) {
         return {0, 0}; // a size a widget can be fixed to, unlike QSize()'s -1 by -1
     }
+    const auto stages = static_cast<int>(captions.stages.size());
     const int width = firstStageX(captions) + stages * stageWidth + terminalLead +
                       Sheet::captionGap + captionWidth(captions.output, true) + margin;
-    const int firstDrop = captions.level ? stageDrop : 0;
-    const int bottom = captions.allPass ? firstDrop + plusDrop + capacitorDrop + groundDepth
-                                        : Sheet::opAmpInputSpacing + groundStub + groundDepth;
+    // Each stage's output sits lower than its input.
+    int bottom = 0;
+    int drop = 0;
+    for (const StageDrawing& stage : captions.stages) {
+        bottom = std::max(bottom, drop + depth(stage));
+        drop += stageDrop;
+    }
     return {width, topRoom + std::max(bottom, captionHeight + Sheet::captionGap) + margin};
 }
 
@@ -139,11 +175,8 @@ StagesDrawing drawStages(const StageCaptions& captions, qreal scale) {
     if (at.x() > input.x() + Sheet::captionGap) {
         sheet.wire({{input.x() + Sheet::captionGap, input.y()}, at});
     }
-    if (captions.level) {
-        at = levelStage(sheet, at, *captions.level);
-    }
-    if (captions.allPass) {
-        at = allPassStage(sheet, at, *captions.allPass);
+    for (const StageDrawing& drawn : captions.stages) {
+        at = stage(sheet, at, drawn);
     }
     const QPoint output(at.x() + terminalLead, at.y());
     sheet.wire({at, {output.x() - Sheet::captionGap, output.y()}});

@@ -1,38 +1,29 @@
-// One way's output stages as a small drawing in the schematic's style: the inverting level stage
-// and one first-order all-pass stage (a way's further all-pass stages are the same), each part
-// captioned with its name and value.
+// One way's output stages as a small drawing in the schematic's style: each stage's figure in
+// turn (the inverting level stage; one first-order all-pass stage for a way's alike all-pass
+// stages), each part captioned with its name and value.
 #pragma once
+
+#include "calc/stages/stage.h"
 
 #include <QFont>
 #include <QImage>
 #include <QSize>
 #include <QString>
 #include <QStringList>
-#include <optional>
+#include <vector>
 
 namespace pellix::draw {
 
-// Rg from the stage's input to the minus input, Rf back from the output.
-struct LevelStageCaptions {
-    QString rg;
-    QString rf;
-};
-
-// Rp from the stage's input to the minus input, Rq back from the output, Rt from the input to the
-// plus input and Ct from there to ground; count such stages in series.
-struct AllPassStageCaptions {
-    QString rp;
-    QString rq;
-    QString rt;
-    QString ct;
-    int count = 1;
-};
-
+// What the drawing writes: where the stages take the way's signal ("Output High"), what leaves
+// them ("High"), and each stage in the order the signal meets them, its captions in its figure's
+// order: the level stage's Rg (from the stage's input to the minus input) and Rf (back from the
+// output); the all-pass stage's Rp (from the input to the minus input), Rq (back from the
+// output), Rt (from the input to the plus input) and Ct (from there to ground), with the count of
+// such stages in series.
 struct StageCaptions {
-    QString input;  // where the stages take the way's signal: "Output High"
-    QString output; // what leaves them: "High"
-    std::optional<LevelStageCaptions> level;
-    std::optional<AllPassStageCaptions> allPass;
+    QString input;
+    QString output;
+    std::vector<crossover::StageDrawing> stages;
 };
 
 // The drawing's size at 1x, in pixels; nothing to draw without stages gives an empty size.

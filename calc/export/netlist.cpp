@@ -115,34 +115,35 @@ void writeSection(NetlistWriter& out, const SectionParts& parts, std::string_vie
 }
 
 // A way's output stages after its sections: from the node the sections drive to the way's output
-// node. The level stage inverts (Rg in, Rf back, the plus input at ground); each all-pass stage
-// has Rt to its plus input with Ct from there to ground, and Rp in and Rq back at its inverting
-// input.
+// node, each op-amp circuit's parts between its nodes and its op-amp, its input the output of the
+// one before.
 void writeStages(NetlistWriter& out, const WayRow& way, const WayStages& stages,
                  std::string_view input) {
     const std::string node(way.node);
+    const std::vector<OpAmpCircuit> circuits = stages.circuits();
     std::string from(input);
-    const std::size_t allPass = stages.delay ? stages.delay->count : 0;
-    if (stages.level) {
-        const std::string minus = node + "_gn";
-        const std::string output = allPass == 0 ? node : node + "_g";
-        out.line({"*", way.name, "level stage, inverting"});
-        out.part(stagePartName(StagePart::Rg, way.way), from, minus, stages.level->rg);
-        out.part(stagePartName(StagePart::Rf, way.way), output, minus, stages.level->rf);
-        out.opAmp(Ground, minus, output);
-        from = output;
-    }
-    for (std::size_t k = 0; k < allPass; ++k) {
-        const std::string number = std::to_string(k + 1);
-        const std::string minus = node + "_an" + number;
-        const std::string plus = node + "_ap" + number;
-        const std::string output = k + 1 == allPass ? node : node + "_a" + number;
-        out.line({"*", way.name, "all-pass stage", number});
-        out.part(stagePartName(StagePart::Rt, way.way, k), from, plus, stages.delay->r);
-        out.part(stagePartName(StagePart::Ct, way.way, k), plus, Ground, stages.delay->c);
-        out.part(stagePartName(StagePart::Rp, way.way, k), from, minus, stages.delay->pair);
-        out.part(stagePartName(StagePart::Rq, way.way, k), output, minus, stages.delay->pair);
-        out.opAmp(plus, minus, output);
+    for (std::size_t k = 0; k < circuits.size(); ++k) {
+        const OpAmpCircuit& circuit = circuits[k];
+        const std::string output = k + 1 == circuits.size() ? node : node + circuit.outputSuffix;
+        const auto name = [&](const StageNode& at) -> std::string {
+            switch (at.place) {
+            case StageNode::Place::Input:
+                return from;
+            case StageNode::Place::Output:
+                return output;
+            case StageNode::Place::Ground:
+                return std::string(Ground);
+            case StageNode::Place::Own:
+                break;
+            }
+            return node + at.suffix;
+        };
+        out.line({"*", way.name, circuit.title});
+        for (const StagePart& part : circuit.parts) {
+            out.part(stagePartReference(part, way.letter), name(part.from), name(part.to),
+                     part.value);
+        }
+        out.opAmp(name(circuit.plus), name(circuit.minus), output);
         from = output;
     }
 }
@@ -160,8 +161,9 @@ std::string spiceNumber(double value) {
            std::string(chosen.suffix);
 }
 
-std::string spiceNetlist(const FilterDesign& design, PartsChoice choice,
-                         const PerOutputWay<WayAlignment>& alignment) {
+std::string spiceNetlist(const BuiltFilter& built) {
+    const PartsChoice choice = built.choice;
+    const PerOutputWay<WayAlignment>& alignment = built.chosen.outputs().alignment;
     NetlistWriter out;
     out.line({"* Pellix: three-way Linkwitz-Riley crossover,",
               choice == PartsChoice::Fine ? "fine parts" : "coarse parts"});
@@ -169,7 +171,7 @@ std::string spiceNetlist(const FilterDesign& design, PartsChoice choice,
     std::array<std::optional<SectionParts>, SectionCount> parts;
     for (const auto& section : SectionTable) {
         auto& sectionParts = parts[indexOf(section.id)];
-        sectionParts = chosenParts(design, section.id, choice);
+        sectionParts = built.chosen.section(section.id);
         if (sectionParts) {
             out.line({"*", std::string(section.name) + ":", section.componentPart, "=",
                       spiceNumber(sectionParts->component) + ",",
@@ -210,10 +212,9 @@ std::string spiceNetlist(const FilterDesign& design, PartsChoice choice,
     out.part(FeedbackCapacitorName, BufferOutputNode, BufferInvertingNode, SchematicBuffer.cf);
     out.opAmp(Ground, BufferInvertingNode, BufferOutputNode);
 
-    const PerOutputWay<WayStages> stages = chosenStages(design, choice, alignment);
     for (const WayRow& way : WayTable) {
         out.line({"*", way.name, "branch"});
-        const WayStages& wayStages = stages[indexOf(way.way)];
+        const WayStages& wayStages = built.chosen.stagesOf(way.way);
         // Where the sections end: the way's output, or its stages' input.
         const std::string sectionsEnd =
             wayStages.any() ? std::string(way.node) + "_f" : std::string(way.node);

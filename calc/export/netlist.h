@@ -18,11 +18,10 @@ namespace crossover {
 
 // A section without results is left out with a comment, and so is a section it would drive; the
 // node they would drive is tied to ground through 1 GΩ so that the netlist still runs. Each way's
-// output stages (its level stage, then its all-pass stages) follow its sections with the parts of
-// the choice and the bill of materials' references, every op-amp numbered in the netlist's order;
+// output stages, op-amp circuit by op-amp circuit, follow its sections with the parts of the
+// choice and the bill of materials' references, every op-amp numbered in the netlist's order;
 // the outputs high, mid and low are the stages' outputs. An inverted way needs no part: its driver
 // is connected with its terminals swapped, which a comment says and the sum takes with a minus.
-[[nodiscard]] std::string spiceNetlist(const FilterDesign& design, PartsChoice choice,
-                                       const PerOutputWay<WayAlignment>& alignment = {});
+[[nodiscard]] std::string spiceNetlist(const BuiltFilter& built);
 
 } // namespace crossover

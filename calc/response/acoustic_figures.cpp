@@ -33,7 +33,7 @@ std::optional<FrequencyRange> crossoverRegion(const FilterParts& parts) {
     FrequencyRange region{std::min(*lowPass, *midHighPass) / Octave,
                           std::max(*highPass, *midLowPass) * Octave};
     for (const WayRow& row : WayTable) {
-        if (const DriverCurve* driver = parts.outputs.driverOf(row.way)) {
+        if (const DriverCurve* driver = parts.outputs().driverOf(row.way)) {
             region.lowest = std::max(region.lowest, driver->lowestFrequency());
             region.highest = std::min(region.highest, driver->highestFrequency());
         }

@@ -5,7 +5,8 @@
 // every choice gives the same numbers to the last bit (no fused multiply-add, no reordering).
 #pragma once
 
-#include "calc/output_stages.h"
+#include "calc/circuit.h"
+#include "calc/stages/way_stages.h"
 #include "calc/ways.h"
 
 #include <array>
@@ -16,12 +17,12 @@
 
 namespace crossover::band {
 
-// A way's denominator: its sections' cells, second order each, and its all-pass stages; its
-// numerator: its gain and its all-pass stages.
+// A way's denominator: its sections' cells, second order each, and its output stages; its
+// numerator: its gain and its output stages.
 inline constexpr std::size_t CellOrder = 2;
 inline constexpr std::size_t MostWayTerms =
-    MostSectionsInAWay * CellsPerSection * CellOrder + MostAllPassStages + 1;
-inline constexpr std::size_t MostNumeratorTerms = MostAllPassStages + 1;
+    MostSectionsInAWay * CellsPerSection * CellOrder + MostStageOrderInAWay + 1;
+inline constexpr std::size_t MostNumeratorTerms = MostStageOrderInAWay + 1;
 
 // One way in every build: coefficient k of the denominator (k >= 1; the constant term is one)
 // and of the numerator (k >= 0) at terms[k][build].

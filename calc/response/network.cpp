@@ -38,38 +38,27 @@ FilterCells filterCells(const FilterParts& parts) {
     return cells;
 }
 
-Rational allPassRational(double rc, double pairRatio) {
-    return {{1.0, -pairRatio * rc, 0.0}, {1.0, rc, 0.0, 0.0}};
-}
-
 StageCircuit stageCircuit(const WayStages& stages) {
     StageCircuit circuit;
-    if (stages.level) {
-        circuit.gain = stages.level->gain();
-    }
-    if (stages.delay) {
-        circuit.allPassCount = stages.delay->count;
-        for (std::size_t k = 0; k < circuit.allPassCount; ++k) {
-            circuit.allPass[k] = allPassRational(stages.delay->timeConstant(), 1.0);
-        }
+    for (const OpAmpCircuit& stage : stages.circuits()) {
+        circuit.push_back(stage.nominal());
     }
     return circuit;
 }
 
 Point stagePoint(const StageCircuit& stages, const Powers& omega) {
-    Point point{stages.gain, 0.0};
-    for (std::size_t k = 0; k < stages.allPassCount; ++k) {
-        point = point * pointAt(stages.allPass[k], omega);
+    Point point{1.0, 0.0};
+    for (const Rational& stage : stages) {
+        point = point * pointAt(stage, omega);
     }
     return point;
 }
 
 CompiledFilter compile(const FilterParts& parts) {
     const FilterCells cells = filterCells(parts);
-    CompiledFilter filter{bufferRational(parts.buffer), {}, parts.outputs};
-    const PerOutputWay<WayStages> stages = outputStages(parts, parts.outputs.stageParts);
+    CompiledFilter filter{bufferRational(parts.buffer), {}, parts.outputs(), {}};
     for (std::size_t w = 0; w < OutputWayCount; ++w) {
-        filter.stages[w] = stageCircuit(stages[w]);
+        filter.stages[w] = stageCircuit(parts.stages()[w]);
     }
     for (std::size_t i = 0; i < SectionCount; ++i) {
         if (cells[i]) {
@@ -89,11 +78,11 @@ std::optional<Point> sectionPoint(const CompiledFilter& filter, SectionId id, co
 
 OutputStage<Point> outputStage(const WayOutputs& outputs, const StageCircuit& stages, Way way,
                                double frequency) {
-    if (outputs.plain(way) && !stages.any()) {
+    if (outputs.plain(way) && stages.empty()) {
         return {};
     }
     Point factor{outputs.alignmentOf(way).inverted ? -1.0 : 1.0, 0.0};
-    if (stages.any()) {
+    if (!stages.empty()) {
         factor = factor * stagePoint(stages, sdomain::powersAt(frequency));
     }
     if (const double delay = outputs.offsetSeconds(way); delay != 0.0) {

@@ -5,13 +5,13 @@
 
 #include "calc/cell_formulas.h"
 #include "calc/circuit.h"
-#include "calc/output_stages.h"
 #include "calc/response/s_domain.h"
 #include "calc/ways.h"
 
 #include <array>
 #include <complex>
 #include <optional>
+#include <vector>
 
 namespace crossover {
 
@@ -99,21 +99,9 @@ using SectionCells = std::array<CellParts, CellsPerSection>;
 using FilterCells = std::array<std::optional<SectionCells>, SectionCount>;
 [[nodiscard]] FilterCells filterCells(const FilterParts& parts);
 
-// An all-pass stage with R and C of time constant rc and its pair Rp (input to the inverting
-// input) and Rq (output to it) of ratio Rq / Rp: with an ideal op-amp the plus input follows
-// 1 / (1 + sRC) of the input and V_out = (1 + Rq/Rp) V_plus - (Rq/Rp) V_in, so
-// V_out / V_in = (1 - (Rq/Rp) sRC) / (1 + sRC).
-[[nodiscard]] Rational allPassRational(double rc, double pairRatio);
-
-// A way's output stages as transfer functions: the level stage's gain (-Rf / Rg; one without a
-// level stage) and each all-pass stage.
-struct StageCircuit {
-    double gain = 1.0;
-    std::array<Rational, MostAllPassStages> allPass{};
-    std::size_t allPassCount = 0;
-
-    [[nodiscard]] bool any() const { return gain != 1.0 || allPassCount > 0; }
-};
+// A way's output stages as transfer functions, one an op-amp circuit, in the order the signal
+// meets them.
+using StageCircuit = std::vector<Rational>;
 
 [[nodiscard]] StageCircuit stageCircuit(const WayStages& stages);
 
@@ -121,7 +109,7 @@ struct StageCircuit {
 [[nodiscard]] Point stagePoint(const StageCircuit& stages, const Powers& omega);
 
 // The whole filter, every cell of every section with parts, as rational functions, and each
-// way's output stages as built from the parts the outputs name.
+// way's output stages as built from the filter's parts.
 struct CompiledFilter {
     Rational buffer;
     std::array<std::optional<std::array<Rational, CellsPerSection>>, SectionCount> sections;

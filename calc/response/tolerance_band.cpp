@@ -40,12 +40,10 @@ double symmetricUniform(std::uint64_t slot, std::size_t build) {
     return 2.0 * (static_cast<double>(bits) * Unit) - 1.0;
 }
 
-// The places: every cell's four parts, then every way's level stage (Rg, Rf) and its all-pass
-// stages (R, C and the equal pair each).
+// The places: every cell's four parts, then every way's stage parts, each kind of stage keeping
+// room for its most parts (way_stages.h).
 constexpr std::size_t PartsPerCell = 4;
-constexpr std::size_t LevelStageParts = 2;
-constexpr std::size_t AllPassStageParts = 4;
-constexpr std::size_t StageSlotsPerWay = LevelStageParts + MostAllPassStages * AllPassStageParts;
+constexpr std::size_t StageSlotsPerWay = StageDrawsPerWay;
 
 constexpr std::uint64_t cellSlot(std::size_t section, std::size_t cell, std::size_t part) {
     return (section * CellsPerSection + cell) * PartsPerCell + part;
@@ -69,12 +67,12 @@ SectionTolerance toleranceOf(SectionId id, PartsChoice choice) {
             tolerancePercent(seriesFor(id, /*component=*/false, choice)) / PercentPerUnit};
 }
 
-// Everything a way's builds follow from: its sections' cells and tolerances, its stages and
-// theirs, and how many builds.
+// Everything a way's builds follow from: its sections' cells and tolerances, its stages' circuits
+// and their tolerances, and how many builds.
 struct WayKey {
     std::array<network::SectionCells, MostSectionsInAWay> cells{};
     std::array<SectionTolerance, MostSectionsInAWay> tolerances{};
-    WayStages stages;
+    std::vector<OpAmpCircuit> stages;
     double resistorTolerance = 0.0;
     double capacitorTolerance = 0.0;
     std::size_t builds = 0;
@@ -204,15 +202,23 @@ struct Draws {
     }
 };
 
-// Scratch for drawing a way: each build's part values and its factor's coefficients.
+// Scratch for drawing a way: each build's part values and its factors' coefficients.
 struct DrawScratch {
     std::array<std::vector<double>, PartsPerCell> parts;
+    std::vector<std::vector<double>> stageParts;
     std::vector<double> first;
     std::vector<double> second;
+    std::vector<double> third;
+    std::vector<double> fourth;
 
     [[nodiscard]] std::size_t bytes() const {
-        std::size_t total = (first.capacity() + second.capacity()) * sizeof(double);
+        std::size_t total =
+            (first.capacity() + second.capacity() + third.capacity() + fourth.capacity()) *
+            sizeof(double);
         for (const auto& part : parts) {
+            total += part.capacity() * sizeof(double);
+        }
+        for (const auto& part : stageParts) {
             total += part.capacity() * sizeof(double);
         }
         return total;
@@ -225,8 +231,6 @@ void drawWay(const WayRow& row, const WayKey& key, Draws& draws, DrawScratch& sc
              WayStore& store) {
     const std::size_t w = indexOf(row.way);
     const std::size_t builds = key.builds;
-    const WayStages& stages = key.stages;
-    const std::size_t allPass = stages.delay ? stages.delay->count : 0;
     for (auto* values : {&scratch.first, &scratch.second}) {
         values->resize(builds);
     }
@@ -272,37 +276,51 @@ void drawWay(const WayRow& row, const WayKey& key, Draws& draws, DrawScratch& sc
         }
     }
 
-    const auto stageDraws = [&](double value, double tolerance, std::size_t part,
+    const auto stageDraws = [&](const StagePart& part, std::size_t slot,
                                 std::vector<double>& drawn) {
-        const std::vector<double>& u = draws.stageDraws(stageSlot(w, part), builds);
+        const double tolerance =
+            part.kind == Passive::Resistor ? key.resistorTolerance : key.capacitorTolerance;
+        const std::vector<double>& u = draws.stageDraws(stageSlot(w, slot), builds);
+        drawn.resize(builds);
         for (std::size_t b = 0; b < builds; ++b) {
-            drawn[b] = value * (1.0 + tolerance * u[b]);
+            drawn[b] = part.value * (1.0 + tolerance * u[b]);
         }
     };
-    if (const auto& level = stages.level) {
-        stageDraws(level->rg, key.resistorTolerance, 0, scratch.parts[0]);
-        stageDraws(level->rf, key.resistorTolerance, 1, scratch.parts[1]);
-        for (std::size_t b = 0; b < builds; ++b) {
-            gain[b] *= LevelStage{scratch.parts[0][b], scratch.parts[1][b]}.gain();
-        }
-    }
     store.numeratorTerms = 1;
-    for (std::size_t k = 0; k < allPass; ++k) {
-        const std::size_t at = LevelStageParts + k * AllPassStageParts;
-        stageDraws(stages.delay->r, key.resistorTolerance, at, scratch.parts[0]);
-        stageDraws(stages.delay->c, key.capacitorTolerance, at + 1, scratch.parts[1]);
-        stageDraws(stages.delay->pair, key.resistorTolerance, at + 2, scratch.parts[2]);
-        stageDraws(stages.delay->pair, key.resistorTolerance, at + 3, scratch.parts[3]);
-        for (std::size_t b = 0; b < builds; ++b) {
-            // (1 - (Rq / Rp) sRC) / (1 + sRC), as the all-pass stage's own rational function.
-            const Rational stage =
-                network::allPassRational(scratch.parts[0][b] * scratch.parts[1][b],
-                                         scratch.parts[3][b] / scratch.parts[2][b]);
-            scratch.first[b] = stage.denominator[1];
-            scratch.second[b] = stage.numerator[1];
+    std::vector<double> values;
+    for (const OpAmpCircuit& stage : key.stages) {
+        const std::size_t parts = stage.parts.size();
+        if (scratch.stageParts.size() < parts) {
+            scratch.stageParts.resize(parts);
         }
-        multiplyIn(store.denominator, store.denominatorTerms, scratch.first);
-        multiplyIn(store.numerator, store.numeratorTerms, scratch.second);
+        for (std::size_t p = 0; p < parts; ++p) {
+            stageDraws(stage.parts[p], stage.firstDraw + p, scratch.stageParts[p]);
+        }
+        values.resize(parts);
+        scratch.third.resize(builds);
+        scratch.fourth.resize(builds);
+        for (std::size_t b = 0; b < builds; ++b) {
+            for (std::size_t p = 0; p < parts; ++p) {
+                values[p] = scratch.stageParts[p][b];
+            }
+            // The stage's own rational function, its denominator's and numerator's constant
+            // terms taken out into the gain.
+            const Rational r = stage.transfer(values);
+            const double unit = 1.0 / r.denominator[0];
+            const double numeratorUnit = 1.0 / r.numerator[0];
+            gain[b] *= r.numerator[0] * unit;
+            scratch.first[b] = r.denominator[1] * unit;
+            scratch.second[b] = r.denominator[2] * unit;
+            scratch.third[b] = r.numerator[1] * numeratorUnit;
+            scratch.fourth[b] = r.numerator[2] * numeratorUnit;
+        }
+        if (stage.order == 1) {
+            multiplyIn(store.denominator, store.denominatorTerms, scratch.first);
+            multiplyIn(store.numerator, store.numeratorTerms, scratch.third);
+        } else if (stage.order == 2) {
+            multiplyIn(store.denominator, store.denominatorTerms, scratch.first, scratch.second);
+            multiplyIn(store.numerator, store.numeratorTerms, scratch.third, scratch.fourth);
+        }
     }
     // The numerator's terms so far have a constant term of one: the gain multiplies them all.
     for (std::size_t k = 1; k < store.numeratorTerms; ++k) {
@@ -348,18 +366,20 @@ std::size_t bandWorkspaceBytes() {
     return workspace().bytes();
 }
 
-std::optional<ToleranceBand> toleranceBand(const FilterParts& parts, PartsChoice choice,
-                                           FrequencyRange range, const BandOptions& options) {
+std::optional<ToleranceBand> toleranceBand(const FilterParts& parts, FrequencyRange range,
+                                           const BandOptions& options) {
     const network::FilterCells nominal = network::filterCells(parts);
-    if (!std::all_of(nominal.begin(), nominal.end(), [](const auto& s) { return s.has_value(); }) ||
-        !parts.outputs.summable() || options.builds == 0) {
+    const std::optional<PartsChoice> bought = choiceOf(parts.set());
+    if (!bought ||
+        !std::all_of(nominal.begin(), nominal.end(), [](const auto& s) { return s.has_value(); }) ||
+        !parts.outputs().summable() || options.builds == 0) {
         return std::nullopt;
     }
+    const PartsChoice choice = *bought;
     const std::size_t builds = options.builds;
     Workspace& kept = workspace();
 
     // Each way's builds, drawn again only where what they follow from changed.
-    const PerOutputWay<WayStages> stages = outputStages(parts, choice);
     const double resistor = tolerancePercent(seriesFor(Passive::Resistor, choice)) / PercentPerUnit;
     const double capacitor =
         tolerancePercent(seriesFor(Passive::Capacitor, choice)) / PercentPerUnit;
@@ -367,7 +387,7 @@ std::optional<ToleranceBand> toleranceBand(const FilterParts& parts, PartsChoice
     input.builds = builds;
     for (const WayRow& row : WayTable) {
         const std::size_t w = indexOf(row.way);
-        WayKey key{{}, {}, stages[w], resistor, capacitor, builds};
+        WayKey key{{}, {}, parts.stagesOf(row.way).circuits(), resistor, capacitor, builds};
         for (std::size_t s = 0; s < row.sections().size(); ++s) {
             key.cells[s] = *nominal[indexOf(row.sections()[s])];
             key.tolerances[s] = toleranceOf(row.sections()[s], choice);
@@ -402,7 +422,7 @@ std::optional<ToleranceBand> toleranceBand(const FilterParts& parts, PartsChoice
         band::PointFactors point{omega[1], {}, 1.0, false, k};
         for (const WayRow& row : WayTable) {
             const std::size_t w = indexOf(row.way);
-            const auto stage = network::outputStage(parts.outputs, {}, row.way, frequency);
+            const auto stage = network::outputStage(parts.outputs(), {}, row.way, frequency);
             if (!stage.present) {
                 measured[k] = false;
                 break;

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "calc/circuit.h"
+#include "calc/frequency_range.h"
 #include "calc/response/band_kernel.h"
 #include "calc/standard_values.h"
 
@@ -23,17 +24,6 @@ inline constexpr std::size_t BandStride = 3;
 inline constexpr double BandLowPercentile = 1.0;
 inline constexpr double BandHighPercentile = 99.0;
 
-// The range the sum's extremes are sought in, unless told otherwise.
-inline constexpr double AudibleLowest = 20.0;
-inline constexpr double AudibleHighest = 20e3;
-
-// A range of frequencies in hertz, both ends included.
-struct FrequencyRange {
-    double lowest;
-    double highest;
-};
-inline constexpr FrequencyRange AudibleRange{AudibleLowest, AudibleHighest};
-
 struct ToleranceBand {
     std::vector<double> lowDb;  // the sum's level at the low percentile, per grid point
     std::vector<double> highDb; // and at the high one
@@ -53,14 +43,12 @@ struct BandOptions {
 
 // The sum's level over the options' builds of the filter: in each, every part of every cell and
 // of every output stage is the part of `parts` times (1 + t u), u uniform in [-1, 1) and t the
-// tolerance of the series the part is bought from with `choice`; the buffer and Rs are exact. Each
-// u depends only on the part's place in the filter and the build, so the same design gives the
-// same band, and a change to one way leaves the other ways' builds as they were. `parts` is the
-// filter built with `choice` (filterParts(designs, setOf(choice))), its ways' outputs as `parts`
-// has them. Where a way's driver was not measured the band is NaN. Nothing without a sum or
-// without builds.
+// tolerance of the series the part is bought from with the parts' choice; the buffer and Rs are
+// exact. Each u depends only on the part's place in the filter and the build, so the same design
+// gives the same band, and a change to one way leaves the other ways' builds as they were. Where a
+// way's driver was not measured the band is NaN. Nothing for exact parts (no choice, no
+// tolerance), without a sum or without builds.
 [[nodiscard]] std::optional<ToleranceBand> toleranceBand(const FilterParts& parts,
-                                                         PartsChoice choice,
                                                          FrequencyRange range = AudibleRange,
                                                          const BandOptions& options = {});
 

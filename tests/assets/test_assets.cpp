@@ -281,16 +281,17 @@ class AssetsTest : public QObject {
         QFETCH(bool, level);
         QFETCH(int, allPass);
         pellix::draw::StageCaptions captions{
-            QStringLiteral("Output High"), QStringLiteral("High"), {}, {}};
+            QStringLiteral("Output High"), QStringLiteral("High"), {}};
         if (level) {
-            captions.level = {QStringLiteral("RgH 100 k\u03a9"), QStringLiteral("RfH 100 k\u03a9")};
+            captions.stages.push_back(
+                {crossover::StageFigure::Level, {"RgH 100 k\u03a9", "RfH 100 k\u03a9"}, 1});
         }
         if (allPass > 0) {
-            const QString n = allPass == 1 ? QStringLiteral("1") : QStringLiteral("1\u20134");
-            captions.allPass = {QStringLiteral("RpH") + n + QStringLiteral(" 10 k\u03a9"),
-                                QStringLiteral("RqH") + n + QStringLiteral(" 10 k\u03a9"),
-                                QStringLiteral("RtH") + n + QStringLiteral(" 97.6 k\u03a9"),
-                                QStringLiteral("CtH") + n + QStringLiteral(" 820 nF"), allPass};
+            const std::string n = allPass == 1 ? "1" : "1\u20134";
+            captions.stages.push_back({crossover::StageFigure::AllPass,
+                                       {"RpH" + n + " 10 k\u03a9", "RqH" + n + " 10 k\u03a9",
+                                        "RtH" + n + " 97.6 k\u03a9", "CtH" + n + " 820 nF"},
+                                       static_cast<std::size_t>(allPass)});
         }
         for (const qreal scale : {1.0, 2.0}) {
             const auto drawing = pellix::draw::drawStages(captions, scale);

@@ -47,8 +47,9 @@ long long totalOf(const BillOfMaterials& bom, PartKind kind) {
 }
 
 TEST(BillOfMaterials, RealisticDesignFineTwoChannels) {
-    const auto bom =
-        crossover::billOfMaterials(pellix_test::filterDesign(RealisticTexts), PartsChoice::Fine, 2);
+    const auto bom = crossover::billOfMaterials(
+        crossover::buildFilter(pellix_test::filterDesign(RealisticTexts), PartsChoice::Fine, {}),
+        2);
     const std::vector<Cells> expected{
         {"2", "150", "Ω", "resistor", "1 %", "E96", "Rs", "metal film"},
         {"4", "3.74", "kΩ", "resistor", "1 %", "E96", "Ra1, Rc1", "metal film"},
@@ -81,7 +82,8 @@ TEST(BillOfMaterials, OutputStagesJoinTheRowsOfTheirValues) {
     const crossover::PerOutputWay<crossover::WayAlignment> trims{
         {{-4.0, 58.0, 0.0, false}, {0.0, 0.0, 0.0, true}, {2.0, 0.0, 0.0, false}}};
     const auto design = pellix_test::filterDesign(RealisticTexts);
-    const auto bom = crossover::billOfMaterials(design, PartsChoice::Fine, 2, trims);
+    const auto bom =
+        crossover::billOfMaterials(crossover::buildFilter(design, PartsChoice::Fine, {trims}), 2);
     EXPECT_EQ(rowWith(bom, "RgH"),
               (Cells{"2", "18.7", "kΩ", "resistor", "1 %", "E96", "RgH", "metal film"}));
     EXPECT_EQ(rowWith(bom, "RfH"),
@@ -108,8 +110,9 @@ TEST(BillOfMaterials, OutputStagesJoinTheRowsOfTheirValues) {
 }
 
 TEST(BillOfMaterials, CommaSeparatorReachesNumbersOnly) {
-    const auto bom =
-        crossover::billOfMaterials(pellix_test::filterDesign(RealisticTexts), PartsChoice::Fine, 1);
+    const auto bom = crossover::billOfMaterials(
+        crossover::buildFilter(pellix_test::filterDesign(RealisticTexts), PartsChoice::Fine, {}),
+        1);
     const auto rows = cellsOf(bom, ",");
     EXPECT_EQ(rows[1],
               (Cells{"2", "3,74", "kΩ", "resistor", "1 %", "E96", "Ra1, Rc1", "metal film"}));
@@ -118,8 +121,9 @@ TEST(BillOfMaterials, CommaSeparatorReachesNumbersOnly) {
 // Coarse parts: E24 resistors at 5 %, E12 capacitors at 10 %; 3 pF is no E12 value, so the
 // buffer's Cf, which nobody types, comes from the next finer series that holds it: E24 at 5 %.
 TEST(BillOfMaterials, CoarseBuysTheBufferFromTheCoarseSeries) {
-    const auto bom = crossover::billOfMaterials(pellix_test::filterDesign(RealisticTexts),
-                                                PartsChoice::Coarse, 1);
+    const auto bom = crossover::billOfMaterials(
+        crossover::buildFilter(pellix_test::filterDesign(RealisticTexts), PartsChoice::Coarse, {}),
+        1);
     EXPECT_EQ(rowWith(bom, "Cf"), (Cells{"1", "3", "pF", "capacitor", "5 %", "E24", "Cf", "C0G"}));
     EXPECT_EQ(rowWith(bom, "Rs"),
               (Cells{"1", "150", "Ω", "resistor", "5 %", "E24", "Rs", "metal film"}));
@@ -144,8 +148,8 @@ class BomRowTest : public ::testing::TestWithParam<RowCase> {};
 
 TEST_P(BomRowTest, ListsTheRow) {
     const auto& c = GetParam();
-    const auto bom =
-        crossover::billOfMaterials(pellix_test::filterDesign(c.texts), PartsChoice::Fine, 2);
+    const auto bom = crossover::billOfMaterials(
+        crossover::buildFilter(pellix_test::filterDesign(c.texts), PartsChoice::Fine, {}), 2);
     EXPECT_EQ(rowWith(bom, c.reference), c.expected);
 }
 
@@ -190,8 +194,10 @@ class BomChannelsTest : public ::testing::TestWithParam<int> {};
 TEST_P(BomChannelsTest, EveryQuantityScalesWithTheChannels) {
     const int channels = GetParam();
     const auto design = pellix_test::filterDesign(RealisticTexts);
-    const auto one = crossover::billOfMaterials(design, PartsChoice::Fine, 1);
-    const auto bom = crossover::billOfMaterials(design, PartsChoice::Fine, channels);
+    const auto one =
+        crossover::billOfMaterials(crossover::buildFilter(design, PartsChoice::Fine, {}), 1);
+    const auto bom =
+        crossover::billOfMaterials(crossover::buildFilter(design, PartsChoice::Fine, {}), channels);
     ASSERT_EQ(bom.rows.size(), one.rows.size());
     for (std::size_t i = 0; i < bom.rows.size(); ++i) {
         EXPECT_EQ(bom.rows[i].quantity, one.rows[i].quantity * channels) << "row " << i;
@@ -206,7 +212,9 @@ INSTANTIATE_TEST_SUITE_P(Channels, BomChannelsTest, ::testing::Values(1, 2, 3, 8
 TEST(BillOfMaterials, NoChannelsNoRows) {
     const auto design = pellix_test::filterDesign(RealisticTexts);
     for (const int channels : {0, -1}) {
-        EXPECT_TRUE(crossover::billOfMaterials(design, PartsChoice::Fine, channels).rows.empty())
+        EXPECT_TRUE(crossover::billOfMaterials(
+                        crossover::buildFilter(design, PartsChoice::Fine, {}), channels)
+                        .rows.empty())
             << channels;
     }
 }
@@ -226,8 +234,8 @@ class BomMissingSectionTest : public ::testing::TestWithParam<MissingCase> {};
 
 TEST_P(BomMissingSectionTest, ListsNoComputedPartsButKeepsTheTypedOneAndTheOpAmps) {
     const auto& c = GetParam();
-    const auto bom =
-        crossover::billOfMaterials(pellix_test::filterDesign(c.texts), PartsChoice::Fine, 2);
+    const auto bom = crossover::billOfMaterials(
+        crossover::buildFilter(pellix_test::filterDesign(c.texts), PartsChoice::Fine, {}), 2);
     EXPECT_EQ(bom.unlisted, c.unlisted);
     for (const auto name : {"Ra2", "Rb2", "Rc2", "Rd2"}) {
         EXPECT_EQ(rowWith(bom, name), Cells{}) << name;
@@ -265,7 +273,8 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& test) { return test.param.name; });
 
 TEST(BillOfMaterials, EmptyDesignListsTheBufferAndTheOpAmps) {
-    const auto bom = crossover::billOfMaterials(crossover::FilterDesign{}, PartsChoice::Fine, 1);
+    const auto bom = crossover::billOfMaterials(
+        crossover::buildFilter(crossover::FilterDesign{}, PartsChoice::Fine, {}), 1);
     EXPECT_EQ(bom.unlisted.size(), crossover::SectionCount);
     std::vector<std::string> references;
     for (const auto& row : cellsOf(bom)) {

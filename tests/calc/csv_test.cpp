@@ -87,7 +87,8 @@ std::vector<std::vector<std::string>> readCsv(std::string_view text) {
 
 TEST(BillOfMaterialsCsv, HeaderThenOneRecordPerRowWithPointsAndQuotedReferences) {
     const auto design = pellix_test::filterDesign(pellix_test::RealisticTexts);
-    const auto bom = crossover::billOfMaterials(design, crossover::PartsChoice::Fine, 2);
+    const auto bom = crossover::billOfMaterials(
+        crossover::buildFilter(design, crossover::PartsChoice::Fine, {}), 2);
     const std::string csv = crossover::billOfMaterialsCsv(bom);
 
     EXPECT_TRUE(csv.starts_with("Qty,Value,Unit,Part,Tolerance,Series,References,Note\r\n"));

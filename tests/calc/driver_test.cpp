@@ -3,11 +3,11 @@
 #include "calc/drivers/driver_curve.h"
 #include "calc/drivers/frd_reader.h"
 #include "calc/drivers/minimum_phase.h"
-#include "calc/output_stages.h"
 #include "calc/response/acoustic_figures.h"
 #include "calc/response/curves.h"
 #include "calc/response/network.h"
 #include "calc/response/tolerance_band.h"
+#include "calc/stages/way_stages.h"
 #include "driver_models.h"
 #include "filter_design_fixture.h"
 
@@ -357,34 +357,38 @@ struct Trims {
 
 // The realistic design with fine parts and the three model drivers measured on the grid with
 // their phase, trimmed.
-crossover::FilterParts acousticParts(const Trims& trims,
-                                     const std::array<const DriverModel*, 3>& models = {
-                                         &pellix_test::Tweeter, &pellix_test::Midrange,
-                                         &pellix_test::Woofer}) {
-    auto parts = crossover::filterParts(
-        pellix_test::filterDesign(pellix_test::RealisticTexts).sections, crossover::PartSet::Fine);
-    parts.outputs.acoustic = true;
-    parts.outputs.alignment = {trims.high, trims.mid, trims.low};
+crossover::FilterParts
+acousticParts(const Trims& trims,
+              const std::array<const DriverModel*, 3>& models = {&pellix_test::Tweeter,
+                                                                 &pellix_test::Midrange,
+                                                                 &pellix_test::Woofer},
+              crossover::PartSet set = crossover::PartSet::Fine) {
+    crossover::WayOutputs outputs;
+    outputs.acoustic = true;
+    outputs.alignment = {trims.high, trims.mid, trims.low};
     const auto grid = crossover::responseGrid();
     const std::vector<double> frequencies(grid.begin(), grid.end());
     for (std::size_t w = 0; w < models.size(); ++w) {
         if (models[w] != nullptr) {
-            parts.outputs.drivers[w] = std::make_shared<const crossover::DriverCurve>(
+            outputs.drivers[w] = std::make_shared<const crossover::DriverCurve>(
                 models[w]->response(frequencies, true, "driver.frd"), false);
         }
     }
-    return parts;
+    return crossover::filterParts(pellix_test::filterDesign(pellix_test::RealisticTexts).sections,
+                                  set, outputs);
 }
 
 // The sum worked here: each way's electrical output (with no trims) times its model driver, its
 // level stage (inverting, exact), its all-pass stages (exact time constant), its polarity and
-// e^(-j omega offset / c).
+// e^(-j omega offset / c). The filter's parts are exact, its stages' too.
 TEST(AcousticSum, MatchesAComputationOfItsOwnWithDelayOffsetAndInversion) {
     const Trims trims{
         {-4.0, 30.0, -20.0, true}, {-1.0, 0.0, 15.0, false}, {2.5, 120.0, 0.0, false}};
-    const auto parts = acousticParts(trims);
+    const auto parts =
+        acousticParts(trims, {&pellix_test::Tweeter, &pellix_test::Midrange, &pellix_test::Woofer},
+                      crossover::PartSet::Ideal);
     auto electrical = parts;
-    electrical.outputs = {};
+    electrical.setOutputs({});
     const auto curves = crossover::responseCurves(parts);
     const std::array models{&pellix_test::Tweeter, &pellix_test::Midrange, &pellix_test::Woofer};
     const std::array alignments{trims.high, trims.mid, trims.low};
@@ -425,7 +429,7 @@ TEST(AcousticSum, NeedsADriverForEveryWayOrNone) {
     const auto curves = crossover::responseCurves(some);
     EXPECT_FALSE(curves.way(Way::Sum).has_value());
     EXPECT_TRUE(curves.way(Way::Mid).has_value());
-    EXPECT_FALSE(crossover::toleranceBand(some, crossover::PartsChoice::Fine).has_value());
+    EXPECT_FALSE(crossover::toleranceBand(some).has_value());
     const auto none = acousticParts({}, {nullptr, nullptr, nullptr});
     EXPECT_TRUE(crossover::responseCurves(none).way(Way::Sum).has_value());
 }
@@ -433,8 +437,10 @@ TEST(AcousticSum, NeedsADriverForEveryWayOrNone) {
 // A driver measured from 100 Hz to 10 kHz: no curve outside, and the region stops at its range.
 TEST(AcousticSum, IsAbsentWhereADriverWasNotMeasured) {
     auto parts = acousticParts({});
-    parts.outputs.drivers[0] = std::make_shared<const crossover::DriverCurve>(
+    auto outputs = parts.outputs();
+    outputs.drivers[0] = std::make_shared<const crossover::DriverCurve>(
         pellix_test::Tweeter.response(logSpaced(100.0, 4000.0, 100), true, "t.frd"), false);
+    parts.setOutputs(outputs);
     const auto curves = crossover::responseCurves(parts);
     const auto grid = crossover::responseGrid();
     for (std::size_t i = 0; i < grid.size(); ++i) {

@@ -74,7 +74,8 @@ std::multiset<std::string> elements(const std::string& netlist) {
 
 TEST(SpiceNetlist, NamesEveryPartAsTheSchematicDoes) {
     const auto design = pellix_test::filterDesign(RealisticTexts);
-    const std::string netlist = crossover::spiceNetlist(design, PartsChoice::Coarse);
+    const std::string netlist =
+        crossover::spiceNetlist(crossover::buildFilter(design, PartsChoice::Coarse, {}));
     EXPECT_TRUE(
         netlist.starts_with("* Pellix: three-way Linkwitz-Riley crossover, coarse parts\n"));
     EXPECT_TRUE(
@@ -115,7 +116,8 @@ constexpr Alignment Trimmed{{{-4.0, 58.0, 0.0, true}, {}, {2.0, 0.0, 0.0, false}
 // numbered on; the outputs are the stages' and the sum takes the swapped way with a minus.
 TEST(SpiceNetlist, OutputStagesFollowTheSections) {
     const auto design = pellix_test::filterDesign(RealisticTexts);
-    const std::string netlist = crossover::spiceNetlist(design, PartsChoice::Fine, Trimmed);
+    const std::string netlist =
+        crossover::spiceNetlist(crossover::buildFilter(design, PartsChoice::Fine, {Trimmed}));
     const auto names = elements(netlist);
     // A level stage on every way, two all-pass stages on High: 9 + 3 + 2 op-amps.
     for (const auto* name : {"RgH", "RfH", "RgM", "RfM", "RgL", "RfL", "RtH1", "CtH1", "RpH1",
@@ -246,9 +248,8 @@ constexpr std::array Outputs{Output{Way::High, "v(high)"}, Output{Way::Mid, "v(m
 // response for reads zero.
 void expectSameAsTheProgram(const crossover::FilterDesign& design, PartsChoice choice,
                             const Simulation& simulation, const Alignment& alignment = {}) {
-    auto parts = crossover::filterParts(design.sections, crossover::setOf(choice));
-    parts.outputs.alignment = alignment;
-    parts.outputs.stageParts = choice;
+    const auto parts = crossover::filterParts(design.sections, crossover::setOf(choice),
+                                              crossover::WayOutputs{alignment});
     for (const double wanted : CheckedFrequencies) {
         const auto nearest = std::min_element(
             simulation.frequencies.begin(), simulation.frequencies.end(),
@@ -291,7 +292,8 @@ class NgspiceTest : public ::testing::TestWithParam<PartsChoice> {
 
 TEST_P(NgspiceTest, RealisticDesignRunsAndMatchesTheProgramsResponse) {
     const auto design = pellix_test::filterDesign(RealisticTexts);
-    const auto simulation = simulate(crossover::spiceNetlist(design, GetParam()));
+    const auto simulation =
+        simulate(crossover::spiceNetlist(crossover::buildFilter(design, GetParam(), {})));
     ASSERT_EQ(simulation.exitCode, 0) << simulation.log;
     ASSERT_FALSE(simulation.frequencies.empty()) << simulation.log;
     EXPECT_DOUBLE_EQ(simulation.frequencies.front(), 10.0);
@@ -301,7 +303,8 @@ TEST_P(NgspiceTest, RealisticDesignRunsAndMatchesTheProgramsResponse) {
 
 TEST_P(NgspiceTest, OutputStagesMatchTheProgramsResponse) {
     const auto design = pellix_test::filterDesign(RealisticTexts);
-    const auto simulation = simulate(crossover::spiceNetlist(design, GetParam(), Trimmed));
+    const auto simulation =
+        simulate(crossover::spiceNetlist(crossover::buildFilter(design, GetParam(), {Trimmed})));
     ASSERT_EQ(simulation.exitCode, 0) << simulation.log;
     expectSameAsTheProgram(design, GetParam(), simulation, Trimmed);
 }
@@ -310,7 +313,8 @@ TEST_P(NgspiceTest, OutputStagesMatchTheProgramsResponse) {
 // phase, a line per point of the sweep, and ends well.
 TEST_P(NgspiceTest, PrintsTheTableAsItStands) {
     const auto design = pellix_test::filterDesign(RealisticTexts);
-    const auto simulation = simulate(crossover::spiceNetlist(design, GetParam()), false);
+    const auto simulation =
+        simulate(crossover::spiceNetlist(crossover::buildFilter(design, GetParam(), {})), false);
     ASSERT_EQ(simulation.exitCode, 0) << simulation.log;
     EXPECT_NE(simulation.log.find("\nIndex   frequency       vdb(high)       vdb(mid)        "
                                   "vdb(low)        vdb(sum)        vp(sum)"),
@@ -356,8 +360,8 @@ TEST_P(NgspiceMissingTest, StillRunsAndGivesTheSum) {
     const auto design = pellix_test::filterDesign(GetParam().texts);
     // Without output stages, and with them after the node the sections would drive.
     for (const Alignment& alignment : {Alignment{}, Trimmed}) {
-        const auto simulation =
-            simulate(crossover::spiceNetlist(design, PartsChoice::Fine, alignment));
+        const auto simulation = simulate(crossover::spiceNetlist(
+            crossover::buildFilter(design, PartsChoice::Fine, {alignment})));
         ASSERT_EQ(simulation.exitCode, 0) << simulation.log;
         ASSERT_TRUE(simulation.vectors.contains("v(sum)")) << simulation.log;
         expectSameAsTheProgram(design, PartsChoice::Fine, simulation, alignment);

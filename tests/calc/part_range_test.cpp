@@ -51,7 +51,7 @@ void expectPlainNumbers(const std::string& text) {
 TEST_P(PartRangeTest, NoReaderUsesTheSection) {
     const auto filter = design();
     for (const auto choice : crossover::AllPartsChoices) {
-        const auto bom = crossover::billOfMaterials(filter, choice, 1);
+        const auto bom = crossover::billOfMaterials(crossover::buildFilter(filter, choice, {}), 1);
         EXPECT_EQ(bom.unlisted, std::vector{SectionId::HighPass});
         // The section's computed parts are not listed, nor C1 outside the range; the other
         // sections' parts are.
@@ -67,7 +67,7 @@ TEST_P(PartRangeTest, NoReaderUsesTheSection) {
         EXPECT_EQ(listed("C1"), GetParam().typedListed);
         EXPECT_TRUE(listed("C2"));
         expectPlainNumbers(crossover::billOfMaterialsCsv(bom));
-        expectPlainNumbers(crossover::spiceNetlist(filter, choice));
+        expectPlainNumbers(crossover::spiceNetlist(crossover::buildFilter(filter, choice, {})));
 
         const auto checks = crossover::designChecks(filter, choice, ".");
         EXPECT_NE(std::find(checks.begin(), checks.end(), OutsideRange), checks.end());

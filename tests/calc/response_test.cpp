@@ -174,7 +174,7 @@ TEST_P(MissingSectionTest, LeavesTheWaysThatNeedItAbsent) {
     const bool sum = response.way(Way::Sum).has_value();
     EXPECT_EQ(curves.sumGroupDelay.empty(), !sum);
     EXPECT_EQ(crossover::sumExtremes(filter).has_value(), sum);
-    EXPECT_EQ(crossover::toleranceBand(filter, PartsChoice::Fine).has_value(), sum);
+    EXPECT_EQ(crossover::toleranceBand(filter).has_value(), sum);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -375,9 +375,9 @@ class ToleranceBandTest : public RealisticDesign, public ::testing::WithParamInt
 TEST_P(ToleranceBandTest, SpreadsAroundTheChosenParts) {
     const auto& c = GetParam();
     const auto filter = parts(crossover::setOf(c.choice));
-    const auto band = crossover::toleranceBand(filter, c.choice);
+    const auto band = crossover::toleranceBand(filter);
     ASSERT_TRUE(band);
-    const auto again = crossover::toleranceBand(filter, c.choice);
+    const auto again = crossover::toleranceBand(filter);
     ASSERT_TRUE(again);
     EXPECT_EQ(band->lowDb, again->lowDb);
     EXPECT_EQ(band->highDb, again->highDb);

@@ -3,13 +3,13 @@
 // percentiles against a sorted copy; the whole band the same to the last bit on every instruction
 // set and every compiler; and its sampling error at the program's number of builds.
 #include "calc/drivers/driver_curve.h"
-#include "calc/output_stages.h"
 #include "calc/response/band_kernel.h"
 #include "calc/response/curves.h"
 #include "calc/response/extremes.h"
 #include "calc/response/percentiles.h"
 #include "calc/response/s_domain.h"
 #include "calc/response/tolerance_band.h"
+#include "calc/stages/way_stages.h"
 #include "driver_models.h"
 #include "filter_design_fixture.h"
 
@@ -240,20 +240,19 @@ crossover::FilterParts realisticParts() {
 // Three drivers, a delay that takes two all-pass stages, levels and an inverted way: every kind
 // of factor and numerator the band multiplies.
 crossover::FilterParts alignedParts() {
-    auto parts = realisticParts();
-    parts.outputs.acoustic = true;
-    parts.outputs.alignment = {crossover::WayAlignment{-4.0, 58.0, 0.0, false},
-                               crossover::WayAlignment{-1.0, 0.0, 20.0, true},
-                               crossover::WayAlignment{}};
-    parts.outputs.stageParts = crossover::PartsChoice::Fine;
+    crossover::WayOutputs outputs;
+    outputs.acoustic = true;
+    outputs.alignment = {crossover::WayAlignment{-4.0, 58.0, 0.0, false},
+                         crossover::WayAlignment{-1.0, 0.0, 20.0, true}, crossover::WayAlignment{}};
     const auto grid = crossover::responseGrid();
     const std::vector<double> frequencies(grid.begin(), grid.end());
     const std::array models{&pellix_test::Tweeter, &pellix_test::Midrange, &pellix_test::Woofer};
     for (std::size_t w = 0; w < models.size(); ++w) {
-        parts.outputs.drivers[w] = std::make_shared<const crossover::DriverCurve>(
+        outputs.drivers[w] = std::make_shared<const crossover::DriverCurve>(
             models[w]->response(frequencies, true, "driver.frd"), false);
     }
-    return parts;
+    return crossover::filterParts(pellix_test::filterDesign(pellix_test::RealisticTexts).sections,
+                                  crossover::PartSet::Fine, outputs);
 }
 
 TEST(ToleranceBand, IsTheSameOnEveryInstructionSet) {
@@ -261,8 +260,7 @@ TEST(ToleranceBand, IsTheSameOnEveryInstructionSet) {
         std::optional<crossover::ToleranceBand> first;
         for (const Arithmetic arithmetic : crossover::band::availableArithmetic()) {
             SCOPED_TRACE(std::string(crossover::band::arithmeticName(arithmetic)));
-            const auto band = crossover::toleranceBand(parts, crossover::PartsChoice::Fine,
-                                                       crossover::AudibleRange,
+            const auto band = crossover::toleranceBand(parts, crossover::AudibleRange,
                                                        {crossover::ToleranceBuilds, arithmetic});
             ASSERT_TRUE(band);
             if (!first) {
@@ -282,7 +280,7 @@ TEST(ToleranceBand, IsTheSameOnEveryInstructionSet) {
 // band's edges at 3 kHz, -0.9498 and -0.0745 dB. A change here is a change to the band's draws or
 // arithmetic, to make on purpose.
 TEST(ToleranceBand, GivesTheSameFiguresOnEveryCompiler) {
-    const auto band = crossover::toleranceBand(realisticParts(), crossover::PartsChoice::Fine);
+    const auto band = crossover::toleranceBand(realisticParts());
     ASSERT_TRUE(band);
     const auto extremes = crossover::bandExtremes(*band);
     const auto grid = crossover::responseGrid();
@@ -298,10 +296,9 @@ TEST(ToleranceBand, GivesTheSameFiguresOnEveryCompiler) {
 // hundredths of a decibel everywhere, where a tenth as many stray several times as far.
 TEST(ToleranceBand, TenThousandBuildsAgreeWithAHundredThousand) {
     const auto parts = realisticParts();
-    const auto reference =
-        crossover::toleranceBand(parts, crossover::PartsChoice::Fine, crossover::AudibleRange,
-                                 {10 * crossover::ToleranceBuilds, std::nullopt});
-    const auto band = crossover::toleranceBand(parts, crossover::PartsChoice::Fine);
+    const auto reference = crossover::toleranceBand(
+        parts, crossover::AudibleRange, {10 * crossover::ToleranceBuilds, std::nullopt});
+    const auto band = crossover::toleranceBand(parts);
     ASSERT_TRUE(reference && band);
     double largest = 0.0;
     for (std::size_t i = 0; i < band->lowDb.size(); ++i) {

@@ -1,6 +1,7 @@
 // The Build window: how it opens and closes, what it says of a few designs, the response data
 // and bill of materials it copies, the readout, and a failed save that leaves nothing behind.
 #include "calc/drivers/frd_reader.h"
+#include "calc/response/filter_figures.h"
 #include "tests/calc/driver_models.h"
 #include "ui/build_window/build_window.h"
 #include "ui/build_window/drivers_tab.h"
@@ -220,7 +221,8 @@ class BuildWindowTest : public QObject {
         named<QPushButton>(build->drivers(), QStringLiteral("Clear Mid driver response"))->click();
         build->refreshNow();
         QVERIFY(build->response().summary().isEmpty());
-        QVERIFY(build->response().checks().contains(pellix::unevenDriversLine()));
+        QVERIFY(build->response().checks().contains(
+            QString::fromStdString(crossover::unevenDriversLine())));
     }
 
     // Under each way the stages its trims take with the chosen parts: every way gets a level

@@ -283,9 +283,8 @@ void BuildWindow::refreshShown() {
         (isFine ? fine : coarse)->setChecked(true);
     }
     if (tabWidget->currentWidget() == responseTab) {
-        responseTab->show(responseFigures(model.design().filter(), model.partsChoice(),
-                                          figuresLocale(),
-                                          model.wayOutputs(responseTab->acoustic())));
+        responseTab->show(
+            responseFigures(model.builtFilter(responseTab->acoustic()), figuresLocale()));
         responseStale = false;
     } else if (tabWidget->currentWidget() == partsTab) {
         partsTab->refresh();
@@ -301,8 +300,7 @@ void BuildWindow::refreshNow() {
     responseStale = false;
     partsStale = false;
     driversStale = false;
-    responseTab->show(responseFigures(model.design().filter(), model.partsChoice(), figuresLocale(),
-                                      model.wayOutputs(responseTab->acoustic())));
+    responseTab->show(responseFigures(model.builtFilter(responseTab->acoustic()), figuresLocale()));
     partsTab->refresh();
     driversTab->refreshStages();
 }
@@ -317,8 +315,8 @@ void BuildWindow::copyPicture() const {
 }
 
 void BuildWindow::copyNetlist() const {
-    QGuiApplication::clipboard()->setText(QString::fromStdString(crossover::spiceNetlist(
-        model.design().filter(), model.partsChoice(), model.wayOutputs(false).alignment)));
+    QGuiApplication::clipboard()->setText(
+        QString::fromStdString(crossover::spiceNetlist(model.builtFilter(/*acoustic=*/false))));
 }
 
 void BuildWindow::setAskSumPath(AskPath ask) {

@@ -4,6 +4,7 @@
 #include "calc/bill_of_materials.h"
 #include "calc/drivers/frd_reader.h"
 #include "calc/stage_lines.h"
+#include "calc/stages/way_stages.h"
 #include "ui/look/contrast.h"
 #include "ui/model/design_model.h"
 #include "ui/notes/figure_text.h"
@@ -62,42 +63,13 @@ QColor refusalColour(const QColor& background) {
                                                                                      : LightRed;
 }
 
-// A part's caption on the drawing: its name and value, "RgH 18.7 kΩ".
-QString partCaption(const QString& name, double value, crossover::PartKind kind,
-                    const QByteArray& separator) {
-    const auto text = crossover::valueText(value, kind, view(separator));
-    return QStringLiteral("%1 %2 %3")
-        .arg(name, QString::fromStdString(text.number), fromView(text.unit));
-}
-
 // What the drawing writes for a way's stages: each part by the name the parts list gives it,
 // the all-pass parts of every stage at once ("RtH1\u20132"), the stages being alike.
-draw::StageCaptions stageCaptions(Way way, const crossover::WayStages& stages) {
-    using crossover::PartKind;
-    using crossover::StagePart;
+draw::StageCaptions stageCaptions(const crossover::WayRow& way,
+                                  const crossover::WayStages& stages) {
     const QByteArray separator = figuresLocale().decimalPoint().toUtf8();
-    const QString name = fromView(crossover::wayName(way));
-    draw::StageCaptions captions{QStringLiteral("Output %1").arg(name), name, {}, {}};
-    const auto caption = [&](StagePart part, double value, PartKind kind, int count = 1) {
-        QString reference = fromView(crossover::stagePartName(part, way));
-        if (count > 1) {
-            reference += QStringLiteral("\u2013%1").arg(count);
-        }
-        return partCaption(reference, value, kind, separator);
-    };
-    if (stages.level) {
-        captions.level = {caption(StagePart::Rg, stages.level->rg, PartKind::Resistor),
-                          caption(StagePart::Rf, stages.level->rf, PartKind::Resistor)};
-    }
-    if (stages.delay) {
-        const auto& delay = *stages.delay;
-        const auto count = static_cast<int>(delay.count);
-        captions.allPass = {caption(StagePart::Rp, delay.pair, PartKind::Resistor, count),
-                            caption(StagePart::Rq, delay.pair, PartKind::Resistor, count),
-                            caption(StagePart::Rt, delay.r, PartKind::Resistor, count),
-                            caption(StagePart::Ct, delay.c, PartKind::Capacitor, count), count};
-    }
-    return captions;
+    const QString name = fromView(way.name);
+    return {QStringLiteral("Output %1").arg(name), name, stages.drawings(way, view(separator))};
 }
 
 } // namespace
@@ -288,16 +260,13 @@ QString DriverRow::status() const {
 
 void DriverRow::showStages(const crossover::WayStages& stages) {
     const QByteArray separator = figuresLocale().decimalPoint().toUtf8();
+    const crossover::WayRow& row = crossover::WayTable[crossover::indexOf(way)];
     QStringList lines;
-    if (stages.level) {
-        lines << QString::fromStdString(crossover::levelStageLine(model.alignment(way).levelDb,
-                                                                  *stages.level, view(separator)));
+    for (const auto& line : stages.lines(row, view(separator))) {
+        lines << QString::fromStdString(line);
     }
-    if (const auto line = crossover::delayStageLine(stages, view(separator))) {
-        lines << QString::fromStdString(*line);
-    }
-    if (const auto line = crossover::shortDelayLine(way, stages, view(separator))) {
-        lines << QString::fromStdString(*line);
+    for (const auto& line : stages.checks(row, view(separator))) {
+        lines << QString::fromStdString(line);
     }
     if (model.alignment(way).inverted) {
         lines << QString::fromStdString(crossover::swappedDriverLine(way));
@@ -306,7 +275,7 @@ void DriverRow::showStages(const crossover::WayStages& stages) {
         lines << QStringLiteral("No output stages: the way leaves its last cell as it is.");
     }
     stagesLabel->setText(lines.join(QLatin1Char('\n')));
-    sketch->setCaptions(stageCaptions(way, stages));
+    sketch->setCaptions(stageCaptions(row, stages));
 }
 
 QString DriverRow::stagesText() const {
@@ -358,12 +327,9 @@ DriversTab::DriversTab(DesignModel& designModel, QWidget* parent)
 // The stages follow the trims (every way has a level stage once one level is not 0 dB), the
 // crossovers their delays must hold at, and the parts they are built from.
 void DriversTab::refreshStages() {
-    const crossover::PartsChoice choice = model.partsChoice();
-    auto parts = crossover::filterParts(model.design().filter().sections, crossover::setOf(choice));
-    parts.outputs = model.wayOutputs(/*acoustic=*/false);
-    const auto stages = crossover::outputStages(parts, choice);
+    const crossover::FilterParts& parts = model.builtFilter(/*acoustic=*/false).chosen;
     for (const crossover::WayRow& row : crossover::WayTable) {
-        rows[crossover::indexOf(row.way)]->showStages(stages[crossover::indexOf(row.way)]);
+        rows[crossover::indexOf(row.way)]->showStages(parts.stagesOf(row.way));
     }
 }
 

@@ -5,7 +5,7 @@
 #pragma once
 
 #include "calc/drivers/driver_response.h"
-#include "calc/output_stages.h"
+#include "calc/stages/way_stages.h"
 #include "calc/ways.h"
 
 #include <QString>

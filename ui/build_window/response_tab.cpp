@@ -1,11 +1,8 @@
 #include "ui/build_window/response_tab.h"
 
-#include "calc/design_checks.h"
-#include "calc/response/acoustic_figures.h"
 #include "calc/response/curves.h"
-#include "calc/response/extremes.h"
+#include "calc/response/filter_figures.h"
 #include "calc/response/tolerance_band.h"
-#include "calc/stage_lines.h"
 #include "ui/notes/figure_text.h"
 #include "ui/platform/byte_view.h"
 
@@ -331,41 +328,19 @@ QString inversionLine(bool levelStages) {
                           "phase with each other.");
 }
 
-QString unevenDriversLine() {
-    return QStringLiteral("Load a response for every way, or for none, to see the acoustic sum.");
-}
-
-QString straysLine() {
-    return QStringLiteral(
-        "The acoustic sum strays more than 3 dB from its mean: check levels, delays and polarity.");
-}
-
-ResponseFigures responseFigures(const crossover::FilterDesign& design,
-                                crossover::PartsChoice choice, const QLocale& locale,
-                                const crossover::WayOutputs& outputs) {
+ResponseFigures responseFigures(const crossover::BuiltFilter& built, const QLocale& locale) {
+    const QByteArray separator = locale.decimalPoint().toUtf8();
+    crossover::FilterFigures computed = crossover::filterFigures(built, view(separator));
+    const crossover::WayOutputs& outputs = built.chosen.outputs();
     ResponseFigures figures;
-    auto chosenParts = crossover::filterParts(design.sections, crossover::setOf(choice));
-    auto idealParts = crossover::filterParts(design.sections, crossover::PartSet::Ideal);
-    chosenParts.outputs = outputs;
-    chosenParts.outputs.stageParts = choice;
-    idealParts.outputs = outputs;
-    idealParts.outputs.stageParts = std::nullopt;
-    const auto stages = crossover::outputStages(chosenParts, choice);
-    figures.levelStages = std::any_of(stages.begin(), stages.end(),
-                                      [](const auto& way) { return way.level.has_value(); });
-    auto chosen = crossover::responseCurves(chosenParts);
-    const auto region = outputs.acoustic ? crossover::crossoverRegion(chosenParts) : std::nullopt;
-    const auto band =
-        crossover::toleranceBand(chosenParts, choice, region.value_or(crossover::AudibleRange));
-    figures.inversionNote =
-        !outputs.acoustic && std::none_of(outputs.alignment.begin(), outputs.alignment.end(),
-                                          [](const auto& a) { return a.inverted; });
+    figures.levelStages = computed.levelStages;
+    figures.inversionNote = computed.inversionNote;
 
     const auto grid = crossover::responseGrid();
     PlotData& plot = figures.plot;
     plot.frequencies.assign(grid.begin(), grid.end());
-    plot.chosen = plotCurves(chosen);
-    plot.ideal = plotCurves(crossover::responseCurves(idealParts));
+    plot.chosen = plotCurves(computed.chosen);
+    plot.ideal = plotCurves(computed.ideal);
     if (outputs.acoustic) {
         // Of the ideal values, the sum alone.
         for (PlotCurve& curve : plot.ideal) {
@@ -382,47 +357,31 @@ ResponseFigures responseFigures(const crossover::FilterDesign& design,
             plot.levelTitle = QStringLiteral("Level (dB SPL)");
         }
     }
-    if (band) {
-        plot.bandLow = band->lowDb;
-        plot.bandHigh = band->highDb;
+    if (computed.band) {
+        plot.bandLow = std::move(computed.band->lowDb);
+        plot.bandHigh = std::move(computed.band->highDb);
         plot.bandPercentiles = {crossover::BandLowPercentile, crossover::BandHighPercentile};
     }
-    plot.groupDelay = std::move(chosen.sumGroupDelay);
-    for (const auto& section : chosenParts.sections) {
+    plot.groupDelay = std::move(computed.chosen.sumGroupDelay);
+    for (const auto& section : built.chosen.sections) {
         if (section) {
             plot.designFrequencies.push_back(section->frequency);
         }
     }
     plot.emptyText = emptyPlotText();
 
-    if (outputs.acoustic) {
-        const auto& sumCurve = chosen.way(Way::Sum);
-        const auto regionFigures = sumCurve && region
-                                       ? crossover::regionFigures(chosenParts, *sumCurve, *region)
-                                       : std::nullopt;
-        if (regionFigures && band) {
-            figures.summary = acousticSummaryLine(
-                choice, *region, *regionFigures,
-                crossover::bandDeviations(*band, regionFigures->meanDb), locale);
+    if (computed.bandFigures) {
+        if (computed.regionFigures && computed.region) {
+            figures.summary =
+                acousticSummaryLine(built.choice, *computed.region, *computed.regionFigures,
+                                    *computed.bandFigures, locale);
+        } else if (computed.sum) {
+            figures.summary =
+                summaryLine(built.choice, *computed.sum, *computed.bandFigures, locale);
         }
-        if (!outputs.summable()) {
-            figures.checks << unevenDriversLine();
-        }
-        if (regionFigures && crossover::straysTooFar(*regionFigures)) {
-            figures.checks << straysLine();
-        }
-    } else if (const auto sum = crossover::sumExtremes(chosenParts); sum && band) {
-        figures.summary = summaryLine(choice, *sum, crossover::bandExtremes(*band), locale);
     }
-    const QByteArray separator = locale.decimalPoint().toUtf8();
-    for (const auto& line : crossover::designChecks(design, choice, view(separator))) {
+    for (const auto& line : computed.checks) {
         figures.checks << QString::fromStdString(line);
-    }
-    for (const auto& row : crossover::WayTable) {
-        if (const auto line = crossover::shortDelayLine(
-                row.way, stages[crossover::indexOf(row.way)], view(separator))) {
-            figures.checks << QString::fromStdString(*line);
-        }
     }
     return figures;
 }

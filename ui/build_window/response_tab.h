@@ -34,14 +34,9 @@ struct ResponseFigures {
     bool levelStages = false;
 };
 
-// With the ways' outputs as given: their trims, and in the acoustic response their drivers.
-[[nodiscard]] ResponseFigures responseFigures(const crossover::FilterDesign& design,
-                                              crossover::PartsChoice choice, const QLocale& locale,
-                                              const crossover::WayOutputs& outputs = {});
-
-// The check lines of the acoustic response.
-[[nodiscard]] QString unevenDriversLine();
-[[nodiscard]] QString straysLine();
+// The built filter's response as the tab shows it, worded in the locale.
+[[nodiscard]] ResponseFigures responseFigures(const crossover::BuiltFilter& built,
+                                              const QLocale& locale);
 
 // The plotted curves as tab-separated text under one header line, a row per grid point.
 [[nodiscard]] QString responseDataText(const PlotData& data, const QLocale& locale);

@@ -19,18 +19,21 @@ QByteArray decimalSeparator() {
 void DesignModel::componentEdited(crossover::SectionId section, const QString& text) {
     live.componentEdited(section, view(text.toUtf8()), view(decimalSeparator()));
     figures.update(live);
+    forgetBuilt();
     emit sectionChanged(section);
 }
 
 void DesignModel::frequencyEdited(crossover::SectionId section, const QString& text) {
     live.frequencyEdited(section, view(text.toUtf8()), view(decimalSeparator()));
     figures.update(live);
+    forgetBuilt();
     emit sectionChanged(section);
 }
 
 void DesignModel::clearSections() {
     live = crossover::LiveDesign{};
     figures.update(live);
+    forgetBuilt();
     emit sectionsCleared();
     for (const auto& section : crossover::SectionTable) {
         emit sectionChanged(section.id);
@@ -40,6 +43,7 @@ void DesignModel::clearSections() {
 void DesignModel::setPartsChoice(crossover::PartsChoice newChoice) {
     if (newChoice != choice) {
         choice = newChoice;
+        forgetBuilt();
         emit orderChanged();
     }
 }
@@ -48,6 +52,7 @@ void DesignModel::setChannels(int count) {
     count = std::clamp(count, MinChannels, MaxChannels);
     if (count != channelCount) {
         channelCount = count;
+        forgetBuilt();
         emit orderChanged();
     }
 }
@@ -60,6 +65,7 @@ void DesignModel::setAlignment(crossover::Way way, const crossover::WayAlignment
     crossover::WayAlignment& held = alignments[crossover::indexOf(way)];
     if (held != newAlignment) {
         held = newAlignment;
+        forgetBuilt();
         emit waysChanged();
     }
 }
@@ -79,6 +85,7 @@ void DesignModel::setDriverResponse(crossover::Way way,
     curves[w] = held
                     ? std::make_shared<const crossover::DriverCurve>(*held, drivers[w].minimumPhase)
                     : nullptr;
+    forgetBuilt();
     emit waysChanged();
 }
 
@@ -93,6 +100,7 @@ void DesignModel::setMinimumPhase(crossover::Way way, bool minimumPhase) {
     if (held) {
         curves[w] = std::make_shared<const crossover::DriverCurve>(*held, minimumPhase);
     }
+    forgetBuilt();
     emit waysChanged();
 }
 
@@ -108,6 +116,7 @@ void DesignModel::setDriver(crossover::Way way, crossover::WayDriver newDriver) 
     curves[w] = held
                     ? std::make_shared<const crossover::DriverCurve>(*held, drivers[w].minimumPhase)
                     : nullptr;
+    forgetBuilt();
     emit waysChanged();
 }
 
@@ -117,7 +126,15 @@ bool DesignModel::anyDriver() const {
 }
 
 crossover::WayOutputs DesignModel::wayOutputs(bool acoustic) const {
-    return {alignments, acoustic, curves, std::nullopt};
+    return {alignments, acoustic, curves};
+}
+
+const crossover::BuiltFilter& DesignModel::builtFilter(bool acoustic) const {
+    std::optional<crossover::BuiltFilter>& kept = built[acoustic ? 1 : 0];
+    if (!kept) {
+        kept = crossover::buildFilter(live.filter(), choice, wayOutputs(acoustic));
+    }
+    return *kept;
 }
 
 } // namespace pellix

@@ -12,6 +12,7 @@
 
 #include <QObject>
 #include <QString>
+#include <array>
 #include <memory>
 #include <optional>
 
@@ -56,6 +57,9 @@ class DesignModel : public QObject {
     [[nodiscard]] bool anyDriver() const;
     // The ways' outputs as the response reads them, electrical or acoustic.
     [[nodiscard]] crossover::WayOutputs wayOutputs(bool acoustic) const;
+    // The filter as it will be built with the ways' outputs, electrical or acoustic: made once a
+    // change, whoever reads it first.
+    [[nodiscard]] const crossover::BuiltFilter& builtFilter(bool acoustic) const;
 
   signals:
     // The section's captions and numbers changed (and so whatever is derived from them).
@@ -76,6 +80,9 @@ class DesignModel : public QObject {
     crossover::PerOutputWay<crossover::WayDriver> drivers{};
     // Each loaded driver ready for the response, made again when its response or phase changes.
     crossover::PerOutputWay<std::shared_ptr<const crossover::DriverCurve>> curves{};
+    // The built filter, electrical and acoustic, until the design changes again.
+    mutable std::array<std::optional<crossover::BuiltFilter>, 2> built;
+    void forgetBuilt() { built = {}; }
 };
 
 } // namespace pellix

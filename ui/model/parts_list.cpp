@@ -15,8 +15,7 @@ namespace pellix {
 namespace {
 
 crossover::BillOfMaterials billOf(const DesignModel& model) {
-    return crossover::billOfMaterials(model.design().filter(), model.partsChoice(),
-                                      model.channels(), model.wayOutputs(false).alignment);
+    return crossover::billOfMaterials(model.builtFilter(/*acoustic=*/false), model.channels());
 }
 
 } // namespace

@@ -1,14 +1,18 @@
-#include "calc/output_stages.h"
+#include "calc/circuit.h"
 #include "calc/response/network.h"
 #include "calc/response/tolerance_band.h"
 #include "calc/stage_lines.h"
+#include "calc/stages/way_stages.h"
 #include "filter_design_fixture.h"
 
+#include <algorithm>
 #include <cmath>
 #include <complex>
 #include <gtest/gtest.h>
 #include <numbers>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -142,12 +146,8 @@ TEST(DelayStages, EveryDelayIsBuiltNearItsTimeConstant) {
     }
 }
 
-crossover::WayStages delayedBy(double microseconds, double frequency) {
-    crossover::WayStages stages;
-    stages.delaySeconds = microseconds * Microsecond;
-    stages.crossoverFrequency = frequency;
-    stages.delay = crossover::delayStages(stages.delaySeconds, frequency, PartsChoice::Fine);
-    return stages;
+crossover::DelayStages delayedBy(double microseconds, double frequency) {
+    return crossover::delayStages(microseconds * Microsecond, frequency, PartsChoice::Fine);
 }
 
 TEST(DelayStages, CheckLineOnlyWhereFourStagesFallShort) {
@@ -156,44 +156,86 @@ TEST(DelayStages, CheckLineOnlyWhereFourStagesFallShort) {
                   "High delay: 4 all-pass stages hold only 67 % of 300 µs at 3,00 kHz."));
     EXPECT_EQ(crossover::shortDelayLine(crossover::Way::Mid, delayedBy(120.0, 3000.0), "."),
               std::nullopt);
-    EXPECT_EQ(crossover::shortDelayLine(crossover::Way::Low, crossover::WayStages{}, "."),
-              std::nullopt);
+    EXPECT_TRUE(crossover::WayStages{}.checks(crossover::WayTable[2], ".").empty());
 }
 
 // The lines the Drivers tab shows under each way, from the worked levels and delays.
 TEST(StageLines, SayThePartsAndWhatTheyGive) {
-    EXPECT_EQ(crossover::levelStageLine(-4.0, crossover::levelStage(-4.0, PartsChoice::Fine), "."),
+    EXPECT_EQ(crossover::levelStage(-4.0, PartsChoice::Fine).line('H', "."),
               "Level -4.0 dB: Rg 18.7 kΩ, Rf 11.8 kΩ (-4.00 dB)");
-    EXPECT_EQ(crossover::levelStageLine(0.0, crossover::levelStage(0.0, PartsChoice::Coarse), ","),
+    EXPECT_EQ(crossover::levelStage(0.0, PartsChoice::Coarse).line('M', ","),
               "Level 0,0 dB: Rg 10 kΩ, Rf 10 kΩ (0,00 dB)");
-    EXPECT_EQ(crossover::delayStageLine(delayedBy(58.0, 3000.0), "."),
-              std::optional<std::string>("Delay 58 µs: 2 all-pass stages, 6.04 kΩ and 2.4 nF "
-                                         "(58.0 µs at 20 Hz, 54.0 µs at 3.00 kHz)"));
-    const auto one = crossover::delayStageLine(delayedBy(20.0, 250.0), ",");
-    ASSERT_TRUE(one);
-    EXPECT_TRUE(one->starts_with("Delay 20 µs: 1 all-pass stage, ")) << *one;
-    EXPECT_TRUE(one->ends_with(" µs at 250 Hz)")) << *one;
-    EXPECT_EQ(crossover::delayStageLine(crossover::WayStages{}, "."), std::nullopt);
+    EXPECT_EQ(delayedBy(58.0, 3000.0).line('H', "."),
+              "Delay 58 µs: 2 all-pass stages, 6.04 kΩ and 2.4 nF "
+              "(58.0 µs at 20 Hz, 54.0 µs at 3.00 kHz)");
+    const auto one = delayedBy(20.0, 250.0).line('L', ",");
+    EXPECT_TRUE(one.starts_with("Delay 20 µs: 1 all-pass stage, ")) << one;
+    EXPECT_TRUE(one.ends_with(" µs at 250 Hz)")) << one;
+    EXPECT_TRUE(crossover::WayStages{}.lines(crossover::WayTable[0], ".").empty());
     EXPECT_EQ(crossover::swappedDriverLine(crossover::Way::Mid),
               "Connect the Mid driver with its terminals swapped.");
+}
+
+// Every stage's parts by the references the parts list, the netlist and the drawing give them,
+// each op-amp circuit's in the order it lists them, and the drawings' captions of alike stages.
+TEST(StageParts, ReferencesFollowTheWayAndTheStage) {
+    crossover::WayStages stages;
+    stages.stages = {crossover::levelStage(-4.0, PartsChoice::Fine), delayedBy(58.0, 3000.0)};
+    std::vector<std::string> references;
+    for (const auto& circuit : stages.circuits()) {
+        for (const auto& part : circuit.parts) {
+            references.push_back(crossover::stagePartReference(part, 'M'));
+        }
+    }
+    EXPECT_EQ(references, (std::vector<std::string>{"RgM", "RfM", "RtM1", "CtM1", "RpM1", "RqM1",
+                                                    "RtM2", "CtM2", "RpM2", "RqM2"}));
+    const auto drawings = stages.drawings(crossover::WayTable[1], ".");
+    ASSERT_EQ(drawings.size(), 2U);
+    EXPECT_EQ(drawings[0].captions,
+              (std::vector<std::string>{"RgM 18.7 kΩ", "RfM 11.8 kΩ"}));
+    EXPECT_EQ(drawings[1].captions,
+              (std::vector<std::string>{"RpM1\u20132 10 kΩ", "RqM1\u20132 10 kΩ",
+                                        "RtM1\u20132 6.04 kΩ", "CtM1\u20132 2.4 nF"}));
+    EXPECT_EQ(drawings[1].count, 2U);
+}
+
+// Each part of a way's stages keeps its place among the way's tolerance draws whatever the way
+// holds before it: the first all-pass stage's Rt draws from the same place with and without a
+// level stage, and no two parts of a way share one.
+TEST(StageParts, DrawPlacesDoNotMoveWithOtherStages) {
+    crossover::WayStages delayed;
+    delayed.stages = {delayedBy(300.0, 3000.0)};
+    crossover::WayStages both;
+    both.stages = {crossover::levelStage(-4.0, PartsChoice::Fine), delayedBy(300.0, 3000.0)};
+    EXPECT_EQ(delayed.circuits().front().firstDraw, both.circuits()[1].firstDraw);
+    std::vector<std::size_t> places;
+    for (const auto& circuit : both.circuits()) {
+        for (std::size_t p = 0; p < circuit.parts.size(); ++p) {
+            places.push_back(circuit.firstDraw + p);
+        }
+    }
+    std::sort(places.begin(), places.end());
+    EXPECT_EQ(std::adjacent_find(places.begin(), places.end()), places.end());
+    EXPECT_LT(places.back(), crossover::StageDrawsPerWay);
 }
 
 // A realistic design with the High way 4 dB down and 58 µs late, the Low way 2 dB up, with fine
 // parts: each way is the untrimmed way times its stages, computed here from their parts alone.
 TEST(OutputStages, WholeFilterIsTheUntrimmedFilterThroughTheStages) {
     const auto design = pellix_test::filterDesign(pellix_test::RealisticTexts);
-    auto parts = crossover::filterParts(design.sections, crossover::PartSet::Fine);
-    const auto plain = parts;
-    parts.outputs.alignment[0] = {-4.0, 58.0, 0.0, false};
-    parts.outputs.alignment[2] = {2.0, 0.0, 0.0, false};
-    parts.outputs.stageParts = PartsChoice::Fine;
+    const auto plain = crossover::filterParts(design.sections, crossover::PartSet::Fine);
+    crossover::WayOutputs outputs;
+    outputs.alignment[0] = {-4.0, 58.0, 0.0, false};
+    outputs.alignment[2] = {2.0, 0.0, 0.0, false};
+    const auto parts = crossover::filterParts(design.sections, crossover::PartSet::Fine, outputs);
 
-    const auto stages = crossover::outputStages(parts, PartsChoice::Fine);
-    ASSERT_TRUE(stages[0].delay);
-    EXPECT_EQ(stages[0].delay->count, 2U);
-    ASSERT_TRUE(stages[1].level); // 0 dB, but a level stage all the same
-    EXPECT_DOUBLE_EQ(stages[1].level->gain(), -1.0);
-    EXPECT_FALSE(stages[1].delay);
+    const auto& stages = parts.stages();
+    ASSERT_TRUE(stages[0].find<crossover::DelayStages>());
+    EXPECT_EQ(stages[0].find<crossover::DelayStages>()->count, 2U);
+    ASSERT_TRUE(stages[1].find<crossover::LevelStage>()); // 0 dB, but a level stage all the same
+    EXPECT_DOUBLE_EQ(stages[1].find<crossover::LevelStage>()->gain(), -1.0);
+    EXPECT_FALSE(stages[1].find<crossover::DelayStages>());
+    EXPECT_EQ(crossover::stageOpAmps(stages), 5U);
 
     const auto low = crossover::levelStage(2.0, PartsChoice::Fine);
     EXPECT_NEAR(low.levelDb(), 2.0, 0.05);
@@ -216,20 +258,31 @@ TEST(OutputStages, WholeFilterIsTheUntrimmedFilterThroughTheStages) {
     }
 }
 
-// The band's builds draw the stages' parts too: with trims the band differs from the untrimmed
-// one, and without any it is the untrimmed band exactly.
-TEST(OutputStages, BandDrawsTheStagesParts) {
+// The same level on every way gives every way the same level stage: were its parts exact in every
+// build, each build's sum would be the untrimmed build's times the one gain, and the band the
+// untrimmed band moved by the stages' level at every frequency. Drawn within their tolerance, the
+// ways' stages differ build by build, and the band no longer moves as one.
+TEST(OutputStages, BandDrawsTheStagesPartsWithinTheirTolerance) {
     const auto design = pellix_test::filterDesign(pellix_test::RealisticTexts);
-    auto parts = crossover::filterParts(design.sections, crossover::PartSet::Fine);
-    const auto untrimmed =
-        crossover::toleranceBand(parts, PartsChoice::Fine, crossover::AudibleRange);
-    parts.outputs.stageParts = PartsChoice::Fine;
-    EXPECT_EQ(crossover::toleranceBand(parts, PartsChoice::Fine, crossover::AudibleRange)->lowDb,
-              untrimmed->lowDb);
-    parts.outputs.alignment[0].delayMicroseconds = 58.0;
-    const auto delayed =
-        crossover::toleranceBand(parts, PartsChoice::Fine, crossover::AudibleRange);
-    EXPECT_NE(delayed->lowDb, untrimmed->lowDb);
+    const auto untrimmed = crossover::toleranceBand(
+        crossover::filterParts(design.sections, crossover::PartSet::Fine));
+    crossover::WayOutputs outputs;
+    for (auto& trims : outputs.alignment) {
+        trims.levelDb = -6.0;
+    }
+    const auto parts = crossover::filterParts(design.sections, crossover::PartSet::Fine, outputs);
+    const auto trimmed = crossover::toleranceBand(parts);
+    ASSERT_TRUE(untrimmed && trimmed);
+    const double moved = crossover::levelStage(-6.0, PartsChoice::Fine).levelDb();
+    double furthest = 0.0;
+    for (std::size_t p = 0; p < untrimmed->lowDb.size(); ++p) {
+        for (const auto& [with, without] : {std::pair{trimmed->lowDb[p], untrimmed->lowDb[p]},
+                                            std::pair{trimmed->highDb[p], untrimmed->highDb[p]}}) {
+            furthest = std::max(furthest, std::abs(with - without - moved));
+        }
+    }
+    // Exact stage parts leave a float's rounding, a millionth of a dB.
+    EXPECT_GT(furthest, 0.005);
 }
 
 } // namespace
