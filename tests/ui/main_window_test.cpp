@@ -1,6 +1,7 @@
 #include "assets/resources.h"
 #include "calc/section_calculator.h"
 #include "pellix/version.h"
+#include "ui/main_window/main_form_layout.h"
 #include "ui/main_window/main_window.h"
 #include "window_test_fixture.h"
 
@@ -424,7 +425,8 @@ class MainWindowTest : public QObject {
         // The other sections never ran.
         for (const auto& other : crossover::SectionTable) {
             if (other.id != section) {
-                QVERIFY(caption(other.echoLabel.data()).isEmpty());
+                const auto names = pellix::layout::sectionNames(other.id);
+                QVERIFY(caption(names.labels[crossover::EchoSlot]).isEmpty());
             }
         }
     }
