@@ -1,4 +1,5 @@
-// The four filter sections: which boxes feed each one and which labels show its results.
+// The four filter sections: what each one's typed component is, how its boxes are tested, and the
+// parts its results are the values of.
 #pragma once
 
 #include "calc/value_format.h"
@@ -33,25 +34,21 @@ enum class ValidityTest {
 enum class OutputValue { Unit, Doubled };
 
 struct OutputLabel {
-    std::string_view label;
     OutputValue value;
     std::string_view part; // the schematic's name of the part: "Ra1"
 };
 
 // Every section has four cells' worth of outputs: a, b, c and d.
 inline constexpr std::size_t OutputsPerSection = 4;
-// A section's value labels: the echo label of the chosen component in slot 0, then a, b, c, d.
+// A section's values: the echo of the chosen component in slot 0, then a, b, c, d.
 inline constexpr std::size_t LabelsPerSection = OutputsPerSection + 1;
 inline constexpr std::size_t EchoSlot = 0;
 
 struct FilterSection {
     SectionId id;
     std::string_view name; // as the frequency box's caption names it: "Mid-LowPass"
-    std::string_view frequencyBox;
-    std::string_view componentBox;
     ComponentKind kind;
     ValidityTest test;
-    std::string_view echoLabel;
     std::string_view componentPart; // the schematic's name of the typed component: "C1"
     std::array<OutputLabel, OutputsPerSection> outputs; // a, b, c, d
     SectionId partner;           // the section it crosses over with: its pair's other half
@@ -60,10 +57,7 @@ struct FilterSection {
     // A section whose user chooses the capacitors is a high-pass one and computes resistors.
     [[nodiscard]] constexpr bool highPass() const { return kind == ComponentKind::CapacitorChosen; }
 
-    // The value label in a slot and the schematic's name of the part it shows.
-    [[nodiscard]] constexpr std::string_view labelIn(std::size_t slot) const {
-        return slot == EchoSlot ? echoLabel : outputs[slot - 1].label;
-    }
+    // The schematic's name of the part whose value a slot holds.
     [[nodiscard]] constexpr std::string_view partIn(std::size_t slot) const {
         return slot == EchoSlot ? componentPart : outputs[slot - 1].part;
     }
@@ -87,58 +81,46 @@ struct FilterSection {
 inline constexpr auto SectionTable = std::to_array<FilterSection>({
     {SectionId::HighPass,
      "HighPass",
-     "Texte5",
-     "Texte1",
      ComponentKind::CapacitorChosen,
      ValidityTest::PositiveComponentWholeFrequency,
-     "Etiquette5",
      "C1",
-     {{{"Etiquette6", OutputValue::Unit, "Ra1"},
-       {"Etiquette7", OutputValue::Doubled, "Rb1"},
-       {"Etiquette11", OutputValue::Unit, "Rc1"},
-       {"Etiquette12", OutputValue::Doubled, "Rd1"}}},
+     {{{OutputValue::Unit, "Ra1"},
+       {OutputValue::Doubled, "Rb1"},
+       {OutputValue::Unit, "Rc1"},
+       {OutputValue::Doubled, "Rd1"}}},
      SectionId::MidLowPass,
      "hp"},
     {SectionId::MidLowPass,
      "Mid-LowPass",
-     "Texte6",
-     "Texte3",
      ComponentKind::ResistorChosen,
      ValidityTest::PositiveComponentWholeFrequency,
-     "Etiquette31",
      "R1",
-     {{{"Etiquette32", OutputValue::Doubled, "Ca1"},
-       {"Etiquette33", OutputValue::Unit, "Cb1"},
-       {"Etiquette34", OutputValue::Doubled, "Cc1"},
-       {"Etiquette35", OutputValue::Unit, "Cd1"}}},
+     {{{OutputValue::Doubled, "Ca1"},
+       {OutputValue::Unit, "Cb1"},
+       {OutputValue::Doubled, "Cc1"},
+       {OutputValue::Unit, "Cd1"}}},
      SectionId::HighPass,
      "mlp"},
     {SectionId::MidHighPass,
      "Mid-HighPass",
-     "Texte7",
-     "Texte2",
      ComponentKind::CapacitorChosen,
      ValidityTest::PositiveComponentWholeFrequency,
-     "Etiquette36",
      "C2",
-     {{{"Etiquette37", OutputValue::Unit, "Ra2"},
-       {"Etiquette38", OutputValue::Doubled, "Rb2"},
-       {"Etiquette39", OutputValue::Unit, "Rc2"},
-       {"Etiquette40", OutputValue::Doubled, "Rd2"}}},
+     {{{OutputValue::Unit, "Ra2"},
+       {OutputValue::Doubled, "Rb2"},
+       {OutputValue::Unit, "Rc2"},
+       {OutputValue::Doubled, "Rd2"}}},
      SectionId::LowPass,
      "mhp"},
     {SectionId::LowPass,
      "LowPass",
-     "Texte8",
-     "Texte4",
      ComponentKind::ResistorChosen,
      ValidityTest::PositiveFrequencyWholeComponent,
-     "Etiquette41",
      "R2",
-     {{{"Etiquette42", OutputValue::Doubled, "Ca2"},
-       {"Etiquette43", OutputValue::Unit, "Cb2"},
-       {"Etiquette44", OutputValue::Doubled, "Cc2"},
-       {"Etiquette45", OutputValue::Unit, "Cd2"}}},
+     {{{OutputValue::Doubled, "Ca2"},
+       {OutputValue::Unit, "Cb2"},
+       {OutputValue::Doubled, "Cc2"},
+       {OutputValue::Unit, "Cd2"}}},
      SectionId::MidHighPass,
      "lp"},
 });

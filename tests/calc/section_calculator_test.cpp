@@ -188,24 +188,13 @@ TEST(ComponentEdited, UsesTheGivenSeparator) {
               (SectionCaptions{"4700,", {",", ",", ",", ","}}));
 }
 
-TEST(SectionTable, EveryBoxAndLabelBelongsToOneSection) {
-    std::set<std::string_view> names;
+TEST(SectionTable, EverySectionHasOneRow) {
     std::set<SectionId> ids;
-    std::size_t count = 0;
     for (const auto& section : crossover::SectionTable) {
         ids.insert(section.id);
-        for (const auto name : {section.frequencyBox, section.componentBox, section.echoLabel}) {
-            names.insert(name);
-            ++count;
-        }
-        for (const auto& output : section.outputs) {
-            names.insert(output.label);
-            ++count;
-        }
         EXPECT_EQ(&crossover::sectionOf(section.id), &section);
     }
     EXPECT_EQ(ids.size(), crossover::SectionTable.size());
-    EXPECT_EQ(names.size(), count) << "a control name stands in two places";
 }
 
 } // namespace

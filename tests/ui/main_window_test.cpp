@@ -1,6 +1,7 @@
 #include "assets/resources.h"
 #include "calc/section_calculator.h"
 #include "pellix/version.h"
+#include "ui/main_window/main_form_layout.h"
 #include "ui/main_window/main_window.h"
 #include "window_test_fixture.h"
 
@@ -14,42 +15,34 @@
 #include <QLocale>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <algorithm>
 #include <memory>
+#include <optional>
+#include <set>
+#include <utility>
 
 namespace {
 
 using crossover::SectionId;
 
-// The result rows down the right-hand side, in pixels: caption at x 392 (91 wide), value at
-// x 488 (97 wide), both 20 high.
+// The result rows down the right-hand side, top to bottom.
 struct ResultRow {
-    int y;
     const char* caption;
     const char* captionText;
     const char* value;
 };
 
 const ResultRow ResultRows[] = {
-    {8, "Etiquette2", "C1 (nF)=", "Etiquette5"},
-    {32, "Etiquette3", "Ra1 (ohms)=", "Etiquette6"},
-    {56, "Etiquette4", "Rb1 (ohms)=", "Etiquette7"},
-    {80, "Etiquette9", "Rc1 (ohms)=", "Etiquette11"},
-    {104, "Etiquette10", "Rd1 (ohms)=", "Etiquette12"},
-    {136, "Etiquette14", "R1 (ohms)=", "Etiquette31"},
-    {160, "Etiquette15", "Ca1 (nF)=", "Etiquette32"},
-    {184, "Etiquette16", "Cb1 (nF)=", "Etiquette33"},
-    {208, "Etiquette17", "Cc1 (nF)=", "Etiquette34"},
-    {232, "Etiquette13", "Cd1 (nF)=", "Etiquette35"},
-    {264, "Etiquette18", "C2 (nF)=", "Etiquette36"},
-    {288, "Etiquette19", "Ra2 (ohms)=", "Etiquette37"},
-    {312, "Etiquette20", "Rb2 (ohms)=", "Etiquette38"},
-    {336, "Etiquette21", "Rc2 (ohms)=", "Etiquette39"},
-    {360, "Etiquette22", "Rd2 (ohms)=", "Etiquette40"},
-    {392, "Etiquette23", "R2 (ohms)=", "Etiquette41"},
-    {416, "Etiquette24", "Ca2 (nF)=", "Etiquette42"},
-    {440, "Etiquette25", "Cb2 (nF)=", "Etiquette43"},
-    {464, "Etiquette26", "Cc2 (nF)=", "Etiquette44"},
-    {488, "Etiquette27", "Cd2 (nF)=", "Etiquette45"},
+    {"Etiquette2", "C1 (nF)=", "Etiquette5"},      {"Etiquette3", "Ra1 (ohms)=", "Etiquette6"},
+    {"Etiquette4", "Rb1 (ohms)=", "Etiquette7"},   {"Etiquette9", "Rc1 (ohms)=", "Etiquette11"},
+    {"Etiquette10", "Rd1 (ohms)=", "Etiquette12"}, {"Etiquette14", "R1 (ohms)=", "Etiquette31"},
+    {"Etiquette15", "Ca1 (nF)=", "Etiquette32"},   {"Etiquette16", "Cb1 (nF)=", "Etiquette33"},
+    {"Etiquette17", "Cc1 (nF)=", "Etiquette34"},   {"Etiquette13", "Cd1 (nF)=", "Etiquette35"},
+    {"Etiquette18", "C2 (nF)=", "Etiquette36"},    {"Etiquette19", "Ra2 (ohms)=", "Etiquette37"},
+    {"Etiquette20", "Rb2 (ohms)=", "Etiquette38"}, {"Etiquette21", "Rc2 (ohms)=", "Etiquette39"},
+    {"Etiquette22", "Rd2 (ohms)=", "Etiquette40"}, {"Etiquette23", "R2 (ohms)=", "Etiquette41"},
+    {"Etiquette24", "Ca2 (nF)=", "Etiquette42"},   {"Etiquette25", "Cb2 (nF)=", "Etiquette43"},
+    {"Etiquette26", "Cc2 (nF)=", "Etiquette44"},   {"Etiquette27", "Cd2 (nF)=", "Etiquette45"},
 };
 
 const QColor Teal(0, 128, 128);
@@ -67,11 +60,25 @@ QString faceNamed(const QString& name) {
     return QFontInfo(QFont(name)).family();
 }
 
-const char* const ValueLabels[] = {"Etiquette5",  "Etiquette6",  "Etiquette7",  "Etiquette11",
-                                   "Etiquette12", "Etiquette31", "Etiquette32", "Etiquette33",
-                                   "Etiquette34", "Etiquette35", "Etiquette36", "Etiquette37",
-                                   "Etiquette38", "Etiquette39", "Etiquette40", "Etiquette41",
-                                   "Etiquette42", "Etiquette43", "Etiquette44", "Etiquette45"};
+// Whether a control comes before another in reading order: top to bottom, then left to right.
+bool readsBefore(const QWidget* first, const QWidget* second) {
+    return std::pair(first->y(), first->x()) < std::pair(second->y(), second->x());
+}
+
+// The headings are the labels in an italic face; they take the size their text needs.
+bool isHeading(const QWidget* control) {
+    const auto* label = qobject_cast<const QLabel*>(control);
+    return label != nullptr && label->font().italic();
+}
+
+QString describe(const QWidget* control) {
+    return QStringLiteral("%1 at %2,%3 %4x%5")
+        .arg(control->objectName())
+        .arg(control->x())
+        .arg(control->y())
+        .arg(control->width())
+        .arg(control->height());
+}
 
 } // namespace
 
@@ -90,6 +97,29 @@ class MainWindowTest : public QObject {
     crossover::SectionCaptions shown(SectionId id) const {
         return pellix::testing::shownCaptions(
             pellix::testing::findSection(*window, crossover::sectionOf(id)));
+    }
+
+    // The window's labels, boxes and buttons.
+    QList<QWidget*> allControls() const {
+        QList<QWidget*> found;
+        for (auto* child : window->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+            if (qobject_cast<QLabel*>(child) != nullptr ||
+                qobject_cast<QLineEdit*>(child) != nullptr ||
+                qobject_cast<QPushButton*>(child) != nullptr) {
+                found << child;
+            }
+        }
+        return found;
+    }
+
+    // The label that captions a box.
+    const QLabel* captionOf(const QLineEdit* target) const {
+        for (const auto* label : window->findChildren<QLabel*>()) {
+            if (label->buddy() == target) {
+                return label;
+            }
+        }
+        return nullptr;
     }
 
     static void typeInto(QLineEdit* target, const QString& keys) {
@@ -146,7 +176,6 @@ class MainWindowTest : public QObject {
     void controls_data() {
         QTest::addColumn<QString>("className");
         QTest::addColumn<QString>("text");
-        QTest::addColumn<QRect>("geometry");
         QTest::addColumn<QString>("family");
         QTest::addColumn<qreal>("points");
         QTest::addColumn<int>("flags");
@@ -160,111 +189,56 @@ class MainWindowTest : public QObject {
         const QString arial = QStringLiteral("Arial");
         const QColor none;
 
-        QTest::newRow("Etiquette46")
-            << label << "Morlaven Audio Active Filter" << QRect(8, 8, 247, 25) << arial << 14.25
-            << (B | I | U) << DarkTeal << White;
-        QTest::newRow("Etiquette8")
-            << label << "Linkwitz-Riley 24db/octave" << QRect(107, 40, 253, 25) << arial << 14.25
-            << (B | I | U) << DarkTeal << White;
+        QTest::newRow("Etiquette46") << label << "Morlaven Audio Active Filter" << arial << 14.25
+                                     << (B | I | U) << DarkTeal << White;
+        QTest::newRow("Etiquette8") << label << "Linkwitz-Riley 24db/octave" << arial << 14.25
+                                    << (B | I | U) << DarkTeal << White;
         QTest::newRow("Etiquette52")
-            << label << "Enter Values For C1 and C2: (between 4.7 nF and 10 nF inclusively):"
-            << QRect(8, 104, 353, 33) << ms << 9.75 << (B | U) << DarkTeal << White;
+            << label << "Enter Values For C1 and C2: (between 4.7 nF and 10 nF inclusively):" << ms
+            << 9.75 << (B | U) << DarkTeal << White;
         QTest::newRow("Etiquette53")
-            << label << "Enter Values For R1 and R2: (between 4.7K and 10K inclusively):"
-            << QRect(8, 192, 353, 33) << ms << 9.75 << (B | U) << DarkTeal << White;
+            << label << "Enter Values For R1 and R2: (between 4.7K and 10K inclusively):" << ms
+            << 9.75 << (B | U) << DarkTeal << White;
         QTest::newRow("Etiquette54")
-            << label << "Enter Cut-Off Frequencies:" << QRect(8, 280, 195, 16) << ms << 9.75
-            << (B | U) << DarkTeal << White;
+            << label << "Enter Cut-Off Frequencies:" << ms << 9.75 << (B | U) << DarkTeal << White;
 
         struct Input {
             const char* box;
-            QRect boxRect;
             QColor boxColour;
             qreal boxPoints;
             const char* label;
             const char* caption;
-            QRect labelRect;
         };
         const Input inputs[] = {
-            {"Texte1",
-             {104, 144, 65, 24},
-             DarkTeal,
-             9.75,
-             "Etiquette47",
-             "C1 (nF)=",
-             {8, 144, 89, 25}},
-            {"Texte2",
-             {296, 144, 65, 24},
-             DarkTeal,
-             9.75,
-             "Etiquette48",
-             "C2 (nF)=",
-             {200, 144, 89, 25}},
-            {"Texte3",
-             {104, 232, 65, 24},
-             DarkTeal,
-             9.75,
-             "Etiquette49",
-             "R1 (Kohms)=",
-             {8, 232, 89, 25}},
-            {"Texte4",
-             {296, 232, 65, 24},
-             DarkTeal,
-             9.75,
-             "Etiquette50",
-             "R2 (Kohms)=",
-             {200, 232, 89, 25}},
-            {"Texte5",
-             {160, 304, 65, 25},
-             DarkGreen,
-             8.25,
-             "Etiquette1",
-             "HighPass (Hz)=",
-             {8, 304, 145, 25}},
-            {"Texte6",
-             {160, 336, 65, 25},
-             DarkGreen,
-             8.25,
-             "Etiquette30",
-             "Mid-LowPass (Hz)=",
-             {8, 336, 145, 25}},
-            {"Texte7",
-             {160, 368, 65, 25},
-             DarkTeal,
-             8.25,
-             "Etiquette29",
-             "Mid-HighPass (Hz)=",
-             {8, 368, 145, 25}},
-            {"Texte8",
-             {160, 400, 65, 25},
-             DarkTeal,
-             8.25,
-             "Etiquette28",
-             "LowPass (Hz)=",
-             {8, 400, 145, 25}},
+            {"Texte1", DarkTeal, 9.75, "Etiquette47", "C1 (nF)="},
+            {"Texte2", DarkTeal, 9.75, "Etiquette48", "C2 (nF)="},
+            {"Texte3", DarkTeal, 9.75, "Etiquette49", "R1 (Kohms)="},
+            {"Texte4", DarkTeal, 9.75, "Etiquette50", "R2 (Kohms)="},
+            {"Texte5", DarkGreen, 8.25, "Etiquette1", "HighPass (Hz)="},
+            {"Texte6", DarkGreen, 8.25, "Etiquette30", "Mid-LowPass (Hz)="},
+            {"Texte7", DarkTeal, 8.25, "Etiquette29", "Mid-HighPass (Hz)="},
+            {"Texte8", DarkTeal, 8.25, "Etiquette28", "LowPass (Hz)="},
         };
         for (const auto& input : inputs) {
-            QTest::newRow(input.box) << edit << QString() << input.boxRect << ms << input.boxPoints
-                                     << int(B) << input.boxColour << White;
-            QTest::newRow(input.label) << label << input.caption << input.labelRect << ms << 9.75
-                                       << int(B) << LightTeal << none;
+            QTest::newRow(input.box)
+                << edit << QString() << ms << input.boxPoints << int(B) << input.boxColour << White;
+            QTest::newRow(input.label)
+                << label << input.caption << ms << 9.75 << int(B) << LightTeal << none;
         }
         for (const auto& row : ResultRows) {
-            QTest::newRow(row.caption) << label << row.captionText << QRect(392, row.y, 91, 20)
-                                       << ms << 9.75 << int(B) << LightTeal << none;
-            QTest::newRow(row.value) << label << QString() << QRect(488, row.y, 97, 20) << ms
-                                     << 9.75 << int(B) << DarkTeal << White;
+            QTest::newRow(row.caption)
+                << label << row.captionText << ms << 9.75 << int(B) << LightTeal << none;
+            QTest::newRow(row.value)
+                << label << QString() << ms << 9.75 << int(B) << DarkTeal << White;
         }
-        QTest::newRow("Command2") << button << "Open Schematic" << QRect(232, 360, 129, 65) << ms
-                                  << 12.0 << (B | U) << none << none;
-        QTest::newRow("Command1") << button << "Exit" << QRect(8, 456, 353, 33) << ms << 12.0
-                                  << (B | U) << none << none;
+        QTest::newRow("Command2") << button << "Open Schematic" << ms << 12.0 << (B | U) << none
+                                  << none;
+        QTest::newRow("Command1") << button << "Exit" << ms << 12.0 << (B | U) << none << none;
     }
 
     void controls() {
         QFETCH(QString, className);
         QFETCH(QString, text);
-        QFETCH(QRect, geometry);
         QFETCH(QString, family);
         QFETCH(qreal, points);
         QFETCH(int, flags);
@@ -278,15 +252,9 @@ class MainWindowTest : public QObject {
         QCOMPARE(shownText.toString(), text);
 
         auto* label = qobject_cast<QLabel*>(widget);
-        const bool sizesToText = label != nullptr && label->font().italic();
-        if (sizesToText) {
-            // A heading keeps its corner and takes the size its text needs.
-            QCOMPARE(widget->pos(), geometry.topLeft());
+        if (isHeading(widget)) {
             QCOMPARE(widget->size(), label->sizeHint());
-        } else {
-            QCOMPARE(widget->geometry(), geometry);
         }
-        QVERIFY(window->rect().contains(widget->geometry()));
 
         const QFont font = widget->font();
         QCOMPARE(QFontInfo(font).family(), faceNamed(family));
@@ -312,6 +280,99 @@ class MainWindowTest : public QObject {
             const bool bordered = label->frameShape() != QFrame::NoFrame;
             QCOMPARE(bordered, background == DarkTeal && !text.startsWith(QStringLiteral("Enter")));
         }
+    }
+
+    // Every control lies inside the client area and apart from every other, as shown, under a
+    // name of its own.
+    void everyControlHasAPlaceOfItsOwn() {
+        const auto controls = allControls();
+        std::set<QString> names;
+        for (qsizetype i = 0; i < controls.size(); ++i) {
+            const QWidget* one = controls[i];
+            QVERIFY2(!one->objectName().isEmpty() && names.insert(one->objectName()).second,
+                     qPrintable(describe(one)));
+            QVERIFY2(window->rect().contains(one->geometry()), qPrintable(describe(one)));
+            for (qsizetype j = i + 1; j < controls.size(); ++j) {
+                if (isHeading(one) && isHeading(controls[j])) {
+                    QEXPECT_FAIL("",
+                                 "the first heading, sized to its text in the substitute face, "
+                                 "reaches into the second one's top",
+                                 Continue);
+                }
+                QVERIFY2(!one->geometry().intersects(controls[j]->geometry()),
+                         qPrintable(describe(one) + QStringLiteral(" overlaps ") +
+                                    describe(controls[j])));
+            }
+        }
+    }
+
+    // Each box has its caption on its row, to its left, naming what the box holds: the
+    // component's part or the section.
+    void everyBoxIsCaptionedOnItsRow() {
+        for (const auto& section : crossover::SectionTable) {
+            const auto names = pellix::layout::sectionNames(section.id);
+            const std::pair<const char*, QString> boxes[] = {
+                {names.componentBox, pellix::qName(section.componentPart)},
+                {names.frequencyBox, pellix::qName(section.name)}};
+            for (const auto& [name, holds] : boxes) {
+                const auto* edit = box(name);
+                const QLabel* label = captionOf(edit);
+                QVERIFY2(label != nullptr, name);
+                QCOMPARE(label->y(), edit->y());
+                QVERIFY2(label->geometry().right() < edit->x(), qPrintable(describe(label)));
+                QVERIFY2(label->text().startsWith(holds + QStringLiteral(" (")),
+                         qPrintable(label->text()));
+            }
+        }
+    }
+
+    // The result rows form one column, caption beside value on each row, in the section table's
+    // order: each section's echo, then a to d, every caption naming the part its value is of, and
+    // a wider gap before each section's first row.
+    void resultRowsFollowTheSections() {
+        const QWidget* first = control(ResultRows[0].caption);
+        const QWidget* firstValue = control(ResultRows[0].value);
+        for (const auto& row : ResultRows) {
+            const QWidget* rowCaption = control(row.caption);
+            const QWidget* value = control(row.value);
+            QCOMPARE(rowCaption->y(), value->y());
+            QCOMPARE(rowCaption->height(), value->height());
+            QVERIFY2(rowCaption->geometry().right() < value->x(), row.caption);
+            QCOMPARE(rowCaption->x(), first->x());
+            QCOMPARE(rowCaption->width(), first->width());
+            QCOMPARE(value->x(), firstValue->x());
+            QCOMPARE(value->width(), firstValue->width());
+        }
+
+        std::optional<int> rowGap;
+        std::optional<int> sectionGap;
+        const QWidget* above = nullptr;
+        for (const auto& section : crossover::SectionTable) {
+            const auto names = pellix::layout::sectionNames(section.id);
+            for (std::size_t slot = 0; slot < names.labels.size(); ++slot) {
+                const QWidget* value = control(names.labels[slot]);
+                const auto row = std::ranges::find_if(ResultRows, [&](const ResultRow& candidate) {
+                    return value->objectName() == QLatin1StringView(candidate.value);
+                });
+                QVERIFY2(row != std::end(ResultRows), names.labels[slot]);
+                QVERIFY2(
+                    caption(row->caption)
+                        .startsWith(pellix::qName(section.partIn(slot)) + QStringLiteral(" (")),
+                    row->caption);
+                if (above != nullptr) {
+                    const int gap = value->y() - above->y();
+                    auto& expected = slot == crossover::EchoSlot ? sectionGap : rowGap;
+                    if (!expected) {
+                        expected = gap;
+                    }
+                    QVERIFY2(gap == *expected, qPrintable(describe(value)));
+                }
+                above = value;
+            }
+        }
+        QVERIFY(rowGap && sectionGap);
+        QVERIFY(*rowGap > 0);
+        QVERIFY(*sectionGap > *rowGap);
     }
 
     void theWindowTextFollowsThePalette() {
@@ -360,8 +421,8 @@ class MainWindowTest : public QObject {
         for (auto* line : window->findChildren<QLineEdit*>()) {
             QVERIFY(line->text().isEmpty());
         }
-        for (const char* name : ValueLabels) {
-            QVERIFY2(caption(name).isEmpty(), name);
+        for (const auto& row : ResultRows) {
+            QVERIFY2(caption(row.value).isEmpty(), row.value);
         }
         QCOMPARE(QApplication::focusWidget(), box("Texte1"));
     }
@@ -424,7 +485,8 @@ class MainWindowTest : public QObject {
         // The other sections never ran.
         for (const auto& other : crossover::SectionTable) {
             if (other.id != section) {
-                QVERIFY(caption(other.echoLabel.data()).isEmpty());
+                const auto names = pellix::layout::sectionNames(other.id);
+                QVERIFY(caption(names.labels[crossover::EchoSlot]).isEmpty());
             }
         }
     }
@@ -487,12 +549,31 @@ class MainWindowTest : public QObject {
         QCOMPARE(caption("Etiquette6"), QStringLiteral("."));
     }
 
+    // Tab walks the component boxes in reading order, Exit, the frequency boxes in reading
+    // order, Open Schematic, and round again; nothing else takes the focus.
     void focusWalk() {
-        const QStringList expected{"Texte2", "Texte3", "Texte4", "Command1", "Texte5",
-                                   "Texte6", "Texte7", "Texte8", "Command2", "Texte1"};
+        QList<QWidget*> components;
+        QList<QWidget*> frequencies;
+        for (const auto& section : crossover::SectionTable) {
+            const auto names = pellix::layout::sectionNames(section.id);
+            components << box(names.componentBox);
+            frequencies << box(names.frequencyBox);
+        }
+        std::ranges::sort(components, readsBefore);
+        std::ranges::sort(frequencies, readsBefore);
+        const QList<QWidget*> walk = components + QList{control(pellix::layout::ExitButton.name)} +
+                                     frequencies +
+                                     QList{control(pellix::layout::SchematicButton.name)};
+        for (const QWidget* candidate : allControls()) {
+            QCOMPARE(walk.contains(candidate), (candidate->focusPolicy() & Qt::TabFocus) != 0);
+        }
+
+        QCOMPARE(QApplication::focusWidget(), walk.front());
+        QStringList expected;
         QStringList visited;
-        for (qsizetype i = 0; i < expected.size(); ++i) {
+        for (qsizetype i = 1; i <= walk.size(); ++i) {
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            expected << walk[i % walk.size()]->objectName();
             visited << QApplication::focusWidget()->objectName();
         }
         QCOMPARE(visited, expected);

@@ -1,10 +1,11 @@
 // Shared set-up for the window tests: a QApplication on the offscreen platform, configured as the
 // program configures it, that fails a test instead of hanging when a modal window shows up; and
-// the widgets of a section, found by the names the section table gives them.
+// the widgets of a section, found by the names the layout gives them.
 #pragma once
 
 #include "calc/section_calculator.h"
 #include "ui/look/appearance.h"
+#include "ui/main_window/main_form_layout.h"
 #include "ui/main_window/main_window.h"
 #include "ui/platform/find_child.h"
 
@@ -119,13 +120,14 @@ inline std::unique_ptr<MainWindow> openMainWindow() {
 }
 
 inline SectionWidgets findSection(const QWidget& window, const crossover::FilterSection& row) {
+    const layout::SectionNames names = layout::sectionNames(row.id);
     SectionWidgets widgets{&row,
-                           childNamed<QLineEdit>(window, row.componentBox),
-                           childNamed<QLineEdit>(window, row.frequencyBox),
-                           childNamed<QLabel>(window, row.echoLabel),
+                           childNamed<QLineEdit>(window, names.componentBox),
+                           childNamed<QLineEdit>(window, names.frequencyBox),
+                           childNamed<QLabel>(window, names.labels[crossover::EchoSlot]),
                            {}};
-    for (std::size_t i = 0; i < row.outputs.size(); ++i) {
-        widgets.outputs[i] = childNamed<QLabel>(window, row.outputs[i].label);
+    for (std::size_t i = 0; i < widgets.outputs.size(); ++i) {
+        widgets.outputs[i] = childNamed<QLabel>(window, names.labels[i + 1]);
     }
     return widgets;
 }

@@ -16,11 +16,9 @@ namespace {
 
 using namespace layout;
 
-// The boxes whose range an instruction line gives, with the unit spelled out for reading.
-struct RangeLine {
-    const char* unit;
-    std::array<const char*, 2> boxes;
-};
+// The unit of a component box, spelled out for reading.
+constexpr const char* CapacitanceUnit = "nF";
+constexpr const char* ResistanceUnit = "kilohms";
 
 // The caption of the result row whose value label has this name.
 QString rowCaption(std::string_view valueLabel) {
@@ -32,14 +30,9 @@ QString rowCaption(std::string_view valueLabel) {
     return {};
 }
 
-constexpr std::array RangeLines{
-    RangeLine{"nF", {"Texte1", "Texte2"}},
-    RangeLine{"kilohms", {"Texte3", "Texte4"}},
-};
-
-QLabel* addLabel(QWidget& window, const char* name, const char* caption, const QRect& geometry,
+QLabel* addLabel(QWidget& window, const char* name, const QString& caption, const QRect& geometry,
                  const LabelLook& look) {
-    auto* label = new QLabel(QString::fromUtf8(caption), &window);
+    auto* label = new QLabel(caption, &window);
     label->setObjectName(QString::fromUtf8(name));
     label->setTextFormat(Qt::PlainText);
     label->setGeometry(geometry);
@@ -87,7 +80,7 @@ QPushButton* addButton(QWidget& window, const ButtonRow& row) {
 void createControls(QWidget& window) {
     for (const auto& row : Headings) {
         const bool heading = row.kind == HeadingKind::Heading;
-        auto* label = addLabel(window, row.name, row.caption, row.rect.toPixels(),
+        auto* label = addLabel(window, row.name, headingCaption(row), row.rect.toPixels(),
                                heading ? headingLook() : instructionLook());
         label->setWordWrap(row.wraps);
         if (heading) {
@@ -96,16 +89,16 @@ void createControls(QWidget& window) {
     }
     for (const auto& row : Inputs) {
         auto* box = addBox(window, row);
-        auto* label =
-            addLabel(window, row.label, row.caption, row.labelRect.toPixels(), captionLook());
+        auto* label = addLabel(window, row.label, QString::fromUtf8(row.caption),
+                               row.labelRect.toPixels(), captionLook());
         label->setBuddy(box); // a screen reader names the box by its caption
     }
     for (const auto& row : Results) {
-        addLabel(window, row.label, row.caption,
+        addLabel(window, row.label, QString::fromUtf8(row.caption),
                  TwipsRect{ResultCaptionX, row.y, ResultCaptionWidth, ResultHeight}.toPixels(),
                  captionLook());
         auto* value = addLabel(
-            window, row.value, "",
+            window, row.value, QString(),
             TwipsRect{ResultValueX, row.y, ResultValueWidth, ResultHeight}.toPixels(), valueLook());
         nameResult(*value, rowCaption(row.value));
     }
@@ -124,7 +117,7 @@ void setFocusOrder(const QWidget& window) {
     }
 }
 
-// Every name in the section table belongs to a control of the form.
+// Every name the layout gives a section belongs to a control of the form.
 template <typename Control> Control* required(const QWidget& window, std::string_view name) {
     auto* control = childNamed<Control>(window, name);
     Q_ASSERT(control != nullptr);
@@ -134,13 +127,14 @@ template <typename Control> Control* required(const QWidget& window, std::string
 } // namespace
 
 QString advisedRange(std::string_view box) {
-    for (const auto& line : RangeLines) {
-        for (const char* name : line.boxes) {
-            if (box == name) {
-                return QStringLiteral("between %1 and %2 %3")
-                    .arg(QString::number(crossover::AdvisedLowest),
-                         QString::number(crossover::AdvisedHighest), QLatin1StringView(line.unit));
-            }
+    for (const auto& row : Inputs) {
+        if (row.holds == BoxHolds::Component && box == row.box) {
+            const bool capacitor =
+                crossover::sectionOf(row.section).kind == crossover::ComponentKind::CapacitorChosen;
+            return QStringLiteral("between %1 and %2 %3")
+                .arg(advisedBound(crossover::AdvisedLowest),
+                     advisedBound(crossover::AdvisedHighest),
+                     QLatin1StringView(capacitor ? CapacitanceUnit : ResistanceUnit));
         }
     }
     return {};
@@ -160,13 +154,14 @@ MainForm buildMainForm(QWidget& window) {
     MainForm form{};
     for (std::size_t i = 0; i < crossover::SectionCount; ++i) {
         const auto& section = crossover::SectionTable[i];
+        const SectionNames names = sectionNames(section.id);
         SectionControls& controls = form.sections[i];
         controls.section = &section;
-        controls.component = required<QLineEdit>(window, section.componentBox);
-        controls.frequency = required<QLineEdit>(window, section.frequencyBox);
+        controls.component = required<QLineEdit>(window, names.componentBox);
+        controls.frequency = required<QLineEdit>(window, names.frequencyBox);
         for (std::size_t slot = 0; slot < controls.labels.size(); ++slot) {
-            controls.labels[slot] = required<QLabel>(window, section.labelIn(slot));
-            controls.rowCaptions[slot] = rowCaption(section.labelIn(slot));
+            controls.labels[slot] = required<QLabel>(window, names.labels[slot]);
+            controls.rowCaptions[slot] = rowCaption(names.labels[slot]);
         }
     }
     form.exit = required<QPushButton>(window, ExitButton.name);

@@ -18,7 +18,7 @@ class QWidget;
 
 namespace pellix {
 
-// A section's two boxes and five value labels, found by the names the section table gives them.
+// A section's two boxes and five value labels, found by the names the layout gives them.
 struct SectionControls {
     const crossover::FilterSection* section;
     QLineEdit* component;
