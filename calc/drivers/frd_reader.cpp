@@ -1,5 +1,7 @@
 #include "calc/drivers/frd_reader.h"
 
+#include "calc/units.h"
+
 #include <algorithm>
 #include <array>
 #include <charconv>
@@ -13,7 +15,7 @@ namespace crossover {
 namespace {
 
 constexpr std::string_view ByteOrderMark = "\xEF\xBB\xBF";
-constexpr double DegreesPerTurn = 360.0;
+using units::DegreesPerTurn;
 // Fields used: frequency, level, phase.
 constexpr std::size_t UsedFields = 3;
 // The longest field read as a number; anything longer is not one.
