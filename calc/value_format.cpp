@@ -285,6 +285,10 @@ std::string frequencyTextUnitFirst(double hertz, std::string_view decimalSeparat
            (kilo ? " kHz" : " Hz");
 }
 
+std::string megabytesText(std::size_t bytes) {
+    return std::to_string(bytes / units::BytesPerMegabyte) + " MB";
+}
+
 std::string typedFrequencyText(double hertz, std::string_view decimalSeparator) {
     // The largest double has 309 integer digits; the smallest subnormal takes 327 characters.
     std::array<char, 512> buffer{};

@@ -87,6 +87,9 @@ inline constexpr DisplayPattern ResistorPattern{"#####.######"};
 // digit more: 999.6 Hz reads "1000 Hz", 99.96 Hz "100.0 Hz". Takes a positive frequency.
 [[nodiscard]] std::string frequencyTextUnitFirst(double hertz, std::string_view decimalSeparator);
 
+// A file size in whole megabytes: "10 MB".
+[[nodiscard]] std::string megabytesText(std::size_t bytes);
+
 // A frequency as read from its box: the double's shortest decimal form that reads back as the
 // same double, without an exponent, in Hz: "2500 Hz", "0.1 Hz".
 [[nodiscard]] std::string typedFrequencyText(double hertz, std::string_view decimalSeparator);
