@@ -192,20 +192,33 @@ class BuildWindowTest : public QObject {
                  QStringLiteral("Hz\tHigh dB\tMid dB\tLow dB\tSum dB\tHigh phase deg\tMid phase "
                                 "deg\tLow phase deg\tSum phase deg\tSum 1 % dB\tSum 99 % dB"));
 
-        // The sum saved as a file reads back to the same curve.
-        const QString saved = folder.filePath(QStringLiteral("sum.frd"));
+        // The sum saved as a file reads back to the same curve, byte for byte the sum the plot
+        // shows; a folder that is not there is reported and nothing is written.
+        QString saved = folder.filePath(QStringLiteral("missing/sum.frd"));
+        QString reported;
         build->setAskSumPath([&saved](QWidget*) { return saved; });
+        build->setReportSumFailure(
+            [&reported](QWidget*, const QString& message) { reported = message; });
         build->saveAcousticSum();
+        QCOMPARE(reported, QStringLiteral("sum.frd was not saved: the folder does not exist."));
+        saved = folder.filePath(QStringLiteral("sum.frd"));
+        reported.clear();
+        build->saveAcousticSum();
+        QVERIFY(reported.isEmpty());
         QFile file(saved);
         QVERIFY(file.open(QIODevice::ReadOnly));
-        const auto read = crossover::readResponse(file.readAll().toStdString(), "sum.frd");
+        const std::string bytes = file.readAll().toStdString();
+        const auto read = crossover::readResponse(bytes, "sum.frd");
         QVERIFY(read.ok());
-        const auto& sum =
-            build->response().plot()->data().chosen[crossover::indexOf(crossover::Way::Sum)];
+        const pellix::PlotData& shown = build->response().plot()->data();
+        const auto& sum = shown.chosen[crossover::indexOf(crossover::Way::Sum)];
         QCOMPARE(read->levelDb.size(), static_cast<std::size_t>(std::count_if(
                                            sum.level.begin(), sum.level.end(),
                                            [](double level) { return std::isfinite(level); })));
         QCOMPARE(read->levelDb.front(), sum.level.front());
+        const std::string sumTitle = bytes.substr(2, bytes.find('\n') - 2);
+        QCOMPARE(bytes,
+                 crossover::responseFileText(sumTitle, shown.frequencies, sum.level, sum.phase));
 
         // Refused: the line and the reason in the row, the tweeter still loaded.
         QFile bad(folder.filePath(QStringLiteral("bad.frd")));
@@ -750,7 +763,7 @@ class BuildWindowTest : public QObject {
         QTemporaryDir folder;
         const QString path = folder.filePath(QStringLiteral("missing/parts.csv"));
         QString reported = saveCsvTo(*build, path);
-        QVERIFY2(reported.contains(path), qPrintable(reported));
+        QCOMPARE(reported, QStringLiteral("parts.csv was not saved: the folder does not exist."));
         QVERIFY(QDir(folder.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot).isEmpty());
 
         // And a save that works writes the whole list with a point, whatever the locale.
@@ -792,9 +805,7 @@ class BuildWindowTest : public QObject {
         typeRealisticDesign();
         auto* build = openBuild();
         const QString reported = saveCsvTo(*build, path);
-        QVERIFY2(reported.contains(path), qPrintable(reported));
-        QVERIFY2(reported.contains(QStringLiteral("No space left on device")),
-                 qPrintable(reported));
+        QCOMPARE(reported, name + QStringLiteral(" was not saved: no space left on device."));
         QFile after(path);
         if (before.isEmpty()) {
             QVERIFY(!after.exists());

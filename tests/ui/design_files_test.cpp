@@ -194,9 +194,8 @@ class DesignFilesTest : public QObject {
         files().setDialogs(scripted.dialogs());
         QVERIFY(!files().saveAs());
         QCOMPARE(scripted.reports.size(), 1);
-        QVERIFY2(scripted.reports.front().contains(QStringLiteral("old.pellix")) &&
-                     scripted.reports.front().contains(QStringLiteral("No space left on device")),
-                 qPrintable(scripted.reports.front()));
+        QCOMPARE(scripted.reports.front(),
+                 QStringLiteral("old.pellix was not saved: no space left on device."));
         QFile after(target);
         QVERIFY(after.open(QIODevice::ReadOnly));
         QCOMPARE(after.readAll(), before);

@@ -69,6 +69,10 @@ QString askFrdPath(QWidget* parent) {
         QStringLiteral("Frequency response (*.frd);;All files (*)"));
 }
 
+void reportFrdFailure(QWidget* parent, const QString& message) {
+    QMessageBox::warning(parent, QStringLiteral("Save acoustic sum as FRD"), message);
+}
+
 // The design as its comment line names it: each section's typed texts and the drivers' files.
 QString designTitle(const DesignModel& model) {
     QStringList sections;
@@ -135,7 +139,8 @@ BuildWindow::BuildWindow(DesignModel& designModel, const WindowActions& windowAc
       coarse(new QRadioButton(choiceCaption(crossover::PartsChoice::Coarse), this)),
       tabWidget(new QTabWidget(this)), responseTab(new ResponseTab(tabWidget)),
       partsTab(new PartsTab(designModel, tabWidget)),
-      driversTab(new DriversTab(designModel, tabWidget)), askSumPath(&askFrdPath) {
+      driversTab(new DriversTab(designModel, tabWidget)), askSumPath(&askFrdPath),
+      reportSumFailure(&reportFrdFailure) {
     setObjectName(QStringLiteral("Build"));
     setWindowTitle(QStringLiteral("Build"));
     setAttribute(Qt::WA_DeleteOnClose);
@@ -325,17 +330,22 @@ void BuildWindow::setAskSumPath(AskPath ask) {
     askSumPath = std::move(ask);
 }
 
+void BuildWindow::setReportSumFailure(ReportFailure report) {
+    reportSumFailure = std::move(report);
+}
+
 QString BuildWindow::acousticSumText() const {
-    const PlotData& shown = responseTab->plot()->data();
-    if (!shown.acoustic) {
+    if (!responseTab->acoustic()) {
         return {};
     }
-    const PlotCurve& sum = shown.chosen[crossover::indexOf(crossover::Way::Sum)];
-    if (sum.level.empty()) {
+    const auto curves = crossover::responseCurves(model.chosenParts(/*acoustic=*/true));
+    const auto& sum = curves.way(crossover::Way::Sum);
+    if (!sum) {
         return {};
     }
-    return QString::fromStdString(crossover::responseFileText(
-        designTitle(model).toStdString(), shown.frequencies, sum.level, sum.phase));
+    return QString::fromStdString(crossover::responseFileText(designTitle(model).toStdString(),
+                                                              crossover::responseGrid(),
+                                                              sum->levelDb, sum->phaseDegrees));
 }
 
 void BuildWindow::saveAcousticSum() {
@@ -347,9 +357,8 @@ void BuildWindow::saveAcousticSum() {
     if (path.isEmpty()) {
         return;
     }
-    QString error;
-    if (!writeWholeFile(path, text.toUtf8(), error)) {
-        QMessageBox::warning(this, QStringLiteral("Save acoustic sum as FRD"), error);
+    if (const auto saved = writeWholeFile(path, text.toUtf8()); !saved) {
+        reportSumFailure(this, notSavedMessage(path, saved.failure()));
     }
 }
 

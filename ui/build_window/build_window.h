@@ -50,6 +50,9 @@ class BuildWindow : public QWidget {
     // How the path to save to is asked for: a file dialog, or what a test puts in its place.
     using AskPath = std::function<QString(QWidget* parent)>;
     void setAskSumPath(AskPath ask);
+    // How a failed save is told: a message box, or what a test puts in its place.
+    using ReportFailure = std::function<void(QWidget* parent, const QString& message)>;
+    void setReportSumFailure(ReportFailure report);
 
   protected:
     // Opens within the screen's available area: a large scale factor makes the window's first
@@ -74,6 +77,7 @@ class BuildWindow : public QWidget {
     QMenu* tableMenu = nullptr;
     QAction* saveSum = nullptr;
     AskPath askSumPath;
+    ReportFailure reportSumFailure;
     bool refreshPending = false;
     bool responseStale = false;
     bool partsStale = false;

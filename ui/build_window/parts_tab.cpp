@@ -3,6 +3,7 @@
 #include "ui/model/design_model.h"
 #include "ui/notes/figure_text.h"
 #include "ui/platform/keyboard.h"
+#include "ui/platform/whole_file.h"
 
 #include <QClipboard>
 #include <QContextMenuEvent>
@@ -169,10 +170,8 @@ void PartsTab::saveAsCsv() {
     if (path.isEmpty()) {
         return;
     }
-    QString error;
-    if (!saveCsv(path, model, error)) {
-        reportFailure(this,
-                      QStringLiteral("Could not save the parts list to %1: %2").arg(path, error));
+    if (const auto saved = saveCsv(path, model); !saved) {
+        reportFailure(this, notSavedMessage(path, saved.failure()));
     }
 }
 

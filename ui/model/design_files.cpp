@@ -156,10 +156,10 @@ bool DesignFiles::saveAs() {
 
 bool DesignFiles::saveTo(const QString& path) {
     const std::string text = crossover::designText(document());
-    QString error;
-    if (!writeWholeFile(path, QByteArrayView(text.data(), static_cast<qsizetype>(text.size())),
-                        error)) {
-        ask.report(&window, QStringLiteral("%1 was not saved: %2.").arg(nameOf(path), error));
+    const auto saved =
+        writeWholeFile(path, QByteArrayView(text.data(), static_cast<qsizetype>(text.size())));
+    if (!saved) {
+        ask.report(&window, notSavedMessage(path, saved.failure()));
         return false;
     }
     opened(path);

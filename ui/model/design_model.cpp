@@ -122,4 +122,11 @@ crossover::WayOutputs DesignModel::wayOutputs(bool acoustic) const {
     return {alignments, acoustic, curves, std::nullopt};
 }
 
+crossover::FilterParts DesignModel::chosenParts(bool acoustic) const {
+    auto parts = crossover::filterParts(design().filter().sections, crossover::setOf(choice));
+    parts.outputs = wayOutputs(acoustic);
+    parts.outputs.stageParts = choice;
+    return parts;
+}
+
 } // namespace pellix

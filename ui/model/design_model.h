@@ -56,6 +56,9 @@ class DesignModel : public QObject {
     [[nodiscard]] bool anyDriver() const;
     // The ways' outputs as the response reads them, electrical or acoustic.
     [[nodiscard]] crossover::WayOutputs wayOutputs(bool acoustic) const;
+    // The filter as built with the chosen parts, its outputs as wayOutputs gives them and their
+    // stages of the chosen parts: what the response shows and the acoustic sum is saved from.
+    [[nodiscard]] crossover::FilterParts chosenParts(bool acoustic) const;
 
   signals:
     // The section's captions and numbers changed (and so whatever is derived from them).
