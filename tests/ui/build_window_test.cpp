@@ -78,12 +78,22 @@ class BuildWindowTest : public QObject {
     void typeRealisticDesign() const {
         typeDesign("10", "3000", "10", "3000", "47", "300", "10", "300");
     }
+    // Dialogs that answer every file question with path, counting the questions in asked, and
+    // keep the last message reported.
+    static pellix::Dialogs answering(const QString& path, QString& reported, int& asked) {
+        const auto answer = [&path, &asked](QWidget*, const pellix::FileQuestion&) {
+            ++asked;
+            return path;
+        };
+        return {
+            answer, answer, [](QWidget*, const QString&) { return QMessageBox::Cancel; },
+            [&reported](QWidget*, const QString&, const QString& message) { reported = message; }};
+    }
     // Save as CSV… to a path: what the window reported, empty when it reported nothing.
-    static QString saveCsvTo(pellix::BuildWindow& build, const QString& path) {
+    QString saveCsvTo(pellix::BuildWindow& build, const QString& path) const {
         QString reported;
-        build.parts().setFileDialogs(
-            [&path](QWidget*) { return path; },
-            [&reported](QWidget*, const QString& message) { reported = message; });
+        int asked = 0;
+        window->setDialogs(answering(path, reported, asked));
         build.parts().saveAsCsv();
         return reported;
     }
@@ -196,9 +206,8 @@ class BuildWindowTest : public QObject {
         // shows; a folder that is not there is reported and nothing is written.
         QString saved = folder.filePath(QStringLiteral("missing/sum.frd"));
         QString reported;
-        build->setAskSumPath([&saved](QWidget*) { return saved; });
-        build->setReportSumFailure(
-            [&reported](QWidget*, const QString& message) { reported = message; });
+        int asked = 0;
+        window->setDialogs(answering(saved, reported, asked));
         build->saveAcousticSum();
         QCOMPARE(reported, QStringLiteral("sum.frd was not saved: the folder does not exist."));
         saved = folder.filePath(QStringLiteral("sum.frd"));
@@ -738,14 +747,10 @@ class BuildWindowTest : public QObject {
         typeRealisticDesign();
         type("Texte1", QStringLiteral("6.8"));
         auto* build = openBuild();
-        bool asked = false;
+        int asked = 0;
         QString reported;
-        build->parts().setFileDialogs(
-            [&asked](QWidget*) {
-                asked = true;
-                return QString();
-            },
-            [&reported](QWidget*, const QString& message) { reported = message; });
+        const QString none;
+        window->setDialogs(answering(none, reported, asked));
         build->parts().saveAsCsv();
         const QString line =
             QStringLiteral("HighPass has no results: type its frequency again to list its parts.");

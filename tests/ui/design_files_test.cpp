@@ -24,14 +24,14 @@ struct ScriptedDialogs {
     QStringList questions;
     QStringList reports;
 
-    pellix::DesignDialogs dialogs() {
-        return {[this](QWidget*) { return openName; },
-                [this](QWidget*, const QString&) { return saveName; },
+    pellix::Dialogs dialogs() {
+        return {[this](QWidget*, const pellix::FileQuestion&) { return openName; },
+                [this](QWidget*, const pellix::FileQuestion&) { return saveName; },
                 [this](QWidget*, const QString& question) {
                     questions << question;
                     return answer;
                 },
-                [this](QWidget*, const QString& message) { reports << message; }};
+                [this](QWidget*, const QString&, const QString& message) { reports << message; }};
     }
 };
 
@@ -94,7 +94,7 @@ class DesignFilesTest : public QObject {
     void init() {
         window = pellix::testing::openMainWindow();
         scripted = {};
-        files().setDialogs(scripted.dialogs());
+        window->setDialogs(scripted.dialogs());
     }
     void cleanup() { window.reset(); }
 
@@ -114,7 +114,7 @@ class DesignFilesTest : public QObject {
         model.setDriver(crossover::Way::High, tweeter);
         const QStringList captions = everyCaption(*window);
         scripted.saveName = path(QStringLiteral("speaker"));
-        files().setDialogs(scripted.dialogs());
+        window->setDialogs(scripted.dialogs());
         QVERIFY(files().saveAs());
         QCOMPARE(window->windowTitle(), QStringLiteral("speaker.pellix[*] - Pellix v5.0"));
         QVERIFY(!window->isWindowModified());
@@ -135,7 +135,7 @@ class DesignFilesTest : public QObject {
 
         // Opening over a typed design puts the file's design in its place, blank sections too.
         type(*fresh, "Texte4", QStringLiteral("4.7"));
-        fresh->designFiles().setDialogs(discarding.dialogs());
+        fresh->setDialogs(discarding.dialogs());
         QVERIFY(fresh->designFiles().openPath(path(QStringLiteral("speaker.pellix"))));
         QCOMPARE(everyCaption(*fresh), captions);
     }
@@ -191,7 +191,7 @@ class DesignFilesTest : public QObject {
         disk.fill();
         typeDesign();
         scripted.saveName = target;
-        files().setDialogs(scripted.dialogs());
+        window->setDialogs(scripted.dialogs());
         QVERIFY(!files().saveAs());
         QCOMPARE(scripted.reports.size(), 1);
         QCOMPARE(scripted.reports.front(),
@@ -210,7 +210,7 @@ class DesignFilesTest : public QObject {
         QVERIFY(QFile::setPermissions(path(QStringLiteral("shared.pellix")), permissions));
         typeDesign();
         scripted.saveName = path(QStringLiteral("shared.pellix"));
-        files().setDialogs(scripted.dialogs());
+        window->setDialogs(scripted.dialogs());
         QVERIFY(files().saveAs());
         const auto everyone =
             QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner |
@@ -235,7 +235,7 @@ class DesignFilesTest : public QObject {
         QFETCH(bool, closes);
         scripted.answer = static_cast<Button>(answer);
         scripted.saveName = path(QStringLiteral("asked.pellix"));
-        files().setDialogs(scripted.dialogs());
+        window->setDialogs(scripted.dialogs());
         if (fileInPlay) {
             QVERIFY(files().saveAs());
         }

@@ -63,15 +63,10 @@ QString choiceCaption(crossover::PartsChoice choice) {
              bought(Passive::Capacitor, "capacitors"));
 }
 
-QString askFrdPath(QWidget* parent) {
-    return QFileDialog::getSaveFileName(
-        parent, QStringLiteral("Save acoustic sum as FRD"), QStringLiteral("pellix-sum.frd"),
-        QStringLiteral("Frequency response (*.frd);;All files (*)"));
-}
-
-void reportFrdFailure(QWidget* parent, const QString& message) {
-    QMessageBox::warning(parent, QStringLiteral("Save acoustic sum as FRD"), message);
-}
+const QString SaveSumTitle = QStringLiteral("Save acoustic sum as FRD");
+const FileQuestion SumQuestion{SaveSumTitle,
+                               QStringLiteral("Frequency response (*.frd);;All files (*)"),
+                               QStringLiteral("pellix-sum.frd")};
 
 // The design as its comment line names it: each section's typed texts and the drivers' files.
 QString designTitle(const DesignModel& model) {
@@ -139,8 +134,7 @@ BuildWindow::BuildWindow(DesignModel& designModel, const WindowActions& windowAc
       coarse(new QRadioButton(choiceCaption(crossover::PartsChoice::Coarse), this)),
       tabWidget(new QTabWidget(this)), responseTab(new ResponseTab(tabWidget)),
       partsTab(new PartsTab(designModel, tabWidget)),
-      driversTab(new DriversTab(designModel, tabWidget)), askSumPath(&askFrdPath),
-      reportSumFailure(&reportFrdFailure) {
+      driversTab(new DriversTab(designModel, tabWidget)), ask(desktopDialogs()) {
     setObjectName(QStringLiteral("Build"));
     setWindowTitle(QStringLiteral("Build"));
     setAttribute(Qt::WA_DeleteOnClose);
@@ -326,12 +320,10 @@ void BuildWindow::copyNetlist() const {
         model.design().filter(), model.partsChoice(), model.wayOutputs(false).alignment)));
 }
 
-void BuildWindow::setAskSumPath(AskPath ask) {
-    askSumPath = std::move(ask);
-}
-
-void BuildWindow::setReportSumFailure(ReportFailure report) {
-    reportSumFailure = std::move(report);
+void BuildWindow::setDialogs(const Dialogs& dialogs) {
+    ask = dialogs;
+    partsTab->setDialogs(dialogs);
+    driversTab->setDialogs(dialogs);
 }
 
 QString BuildWindow::acousticSumText() const {
@@ -353,12 +345,12 @@ void BuildWindow::saveAcousticSum() {
     if (text.isEmpty()) {
         return;
     }
-    const QString path = askSumPath(this);
+    const QString path = ask.savePath(this, SumQuestion);
     if (path.isEmpty()) {
         return;
     }
     if (const auto saved = writeWholeFile(path, text.toUtf8()); !saved) {
-        reportSumFailure(this, notSavedMessage(path, saved.failure()));
+        ask.report(this, SaveSumTitle, notSavedMessage(path, saved.failure()));
     }
 }
 
