@@ -203,6 +203,32 @@ class DesignFilesTest : public QObject {
                  QStringList({QStringLiteral("filler"), QStringLiteral("old.pellix")}));
     }
 
+    // A save that cannot start says why by what is in the way, naming no folder above the file.
+    void aFailedSaveSaysWhy_data() {
+        QTest::addColumn<QString>("target");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("no folder") << "missing/speaker.pellix"
+                                   << "speaker.pellix was not saved: the folder does not exist.";
+        QTest::newRow("a folder") << "taken.pellix"
+                                  << "taken.pellix was not saved: it is a folder.";
+        QTest::newRow("a file for a folder")
+            << "plain/speaker.pellix"
+            << "speaker.pellix was not saved: plain is not a folder.";
+    }
+    void aFailedSaveSaysWhy() {
+        QFETCH(QString, target);
+        QFETCH(QString, message);
+        QVERIFY(QDir().mkpath(path(QStringLiteral("taken.pellix"))));
+        QFile plain(path(QStringLiteral("plain")));
+        QVERIFY(plain.open(QIODevice::WriteOnly));
+        plain.close();
+        typeDesign();
+        scripted.saveName = path(target);
+        QVERIFY(!files().saveAs());
+        QCOMPARE(scripted.reports, QStringList{message});
+        QVERIFY(!files().path());
+    }
+
     void savingKeepsTheFilesPermissions() {
         writeFile(QStringLiteral("shared.pellix"), "{}");
         const auto permissions = QFileDevice::ReadOwner | QFileDevice::WriteOwner |
