@@ -1,5 +1,7 @@
 #include "calc/cell_formulas.h"
 
+#include "calc/units.h"
+
 #include <cmath>
 #include <complex>
 #include <numbers>
@@ -8,11 +10,10 @@ namespace crossover {
 namespace {
 
 constexpr double Pi = std::numbers::pi;
-constexpr double DecibelsPerBel = 10.0;
 
 // A ratio of powers in decibels, and one of amplitudes (the square root of a power ratio).
 double powerDecibels(double powerRatio) {
-    return DecibelsPerBel * std::log10(powerRatio);
+    return units::DecibelsPerBel * std::log10(powerRatio);
 }
 double amplitudeDecibels(double amplitudeRatio) {
     return powerDecibels(amplitudeRatio * amplitudeRatio);

@@ -2,10 +2,9 @@
 
 #include "calc/bill_of_materials.h"
 #include "calc/response/section_figures.h"
+#include "calc/value_format.h"
 
 #include <array>
-#include <charconv>
-#include <system_error>
 
 namespace crossover {
 namespace {
@@ -42,24 +41,6 @@ bool beyond(double value, Side side, double limit) {
                                : value > limit * (1.0 + SameValueRelative);
 }
 
-// The frequency as read from its box: the double's shortest decimal form, without an exponent.
-std::string frequencyText(double frequency, std::string_view decimalSeparator) {
-    // The largest double has 309 integer digits; the smallest subnormal takes 327 characters.
-    std::array<char, 512> buffer{};
-    const auto [end, ec] = std::to_chars(buffer.data(), buffer.data() + buffer.size(), frequency,
-                                         std::chars_format::fixed);
-    const std::string_view digits(
-        buffer.data(), ec == std::errc{} ? static_cast<std::size_t>(end - buffer.data()) : 0);
-    const auto point = digits.find('.');
-    std::string text(digits.substr(0, point));
-    if (point != std::string_view::npos) {
-        text += decimalSeparator;
-        text += digits.substr(point + 1);
-    }
-    text += " Hz";
-    return text;
-}
-
 std::string withUnit(const ValueText& value) {
     return value.number + " " + std::string(value.unit);
 }
@@ -77,8 +58,8 @@ void addCrossings(std::vector<std::string>& lines, const FilterDesign& design, P
         if (frequency != partnerFrequency) {
             lines.push_back(std::string(section.name) + " and " + std::string(partner.name) +
                             " cross at different frequencies (" +
-                            frequencyText(frequency, decimalSeparator) + " and " +
-                            frequencyText(partnerFrequency, decimalSeparator) + ").");
+                            typedFrequencyText(frequency, decimalSeparator) + " and " +
+                            typedFrequencyText(partnerFrequency, decimalSeparator) + ").");
         }
     }
 }

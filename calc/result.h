@@ -36,4 +36,7 @@ template <class T> class Result {
     std::variant<T, Failure> state;
 };
 
+// What a writer gives: done, or the reason it could not write ("the folder is read-only").
+using Saved = Result<std::monostate>;
+
 } // namespace crossover

@@ -1,6 +1,8 @@
 // How many of one unit make another: the conversions the calculations and their texts share.
 #pragma once
 
+#include <cstddef>
+
 namespace crossover::units {
 
 // Delays are held in seconds and typed and shown in microseconds.
@@ -14,5 +16,8 @@ inline constexpr double DegreesPerTurn = 360.0;
 
 // A ratio of powers in decibels is ten times its logarithm.
 inline constexpr double DecibelsPerBel = 10.0;
+
+// File sizes are limited and told in decimal megabytes, as file managers show them.
+inline constexpr std::size_t BytesPerMegabyte = 1'000'000;
 
 } // namespace crossover::units

@@ -1,5 +1,7 @@
 #include "calc/value_format.h"
 
+#include "calc/units.h"
+
 #include <algorithm>
 #include <array>
 #include <charconv>
@@ -19,6 +21,27 @@ std::size_t skipDigits(std::string_view text, std::size_t at) {
         ++at;
     }
     return at;
+}
+
+// Integer digits of the largest double, with room for a sign and a point.
+constexpr std::size_t LongestFixedInteger = 312;
+// Significant digits of a frequency's text, and of a number printf's "%g" writes.
+constexpr int FrequencyDigits = 3;
+constexpr int GeneralDigits = 6;
+constexpr double Decade = 10.0;
+
+// Characters a std::to_chars call wrote, with its decimal point as the separator given.
+std::string withSeparator(std::string_view digits, std::string_view decimalSeparator) {
+    std::string text(digits);
+    if (const auto point = text.find('.'); point != std::string::npos) {
+        text.replace(point, 1, decimalSeparator);
+    }
+    return text;
+}
+
+// Decimals that leave this many significant digits of a positive number.
+int decimalsFor(double number, int significant) {
+    return std::max(0, significant - 1 - static_cast<int>(std::floor(std::log10(number))));
 }
 
 // Smallest magnitude that rounds to infinity when stored in a float: FLT_MAX plus half an ulp.
@@ -216,6 +239,64 @@ double asTyped(float held) {
         std::from_chars(text.data(), written.ptr, value);
     }
     return value;
+}
+
+std::string fixedText(double value, int decimals, std::string_view decimalSeparator) {
+    std::string buffer(LongestFixedInteger + static_cast<std::size_t>(std::max(0, decimals)), '\0');
+    const auto [end, ec] = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value,
+                                         std::chars_format::fixed, std::max(0, decimals));
+    buffer.resize(ec == std::errc{} ? static_cast<std::size_t>(end - buffer.data()) : 0);
+    return withSeparator(buffer, decimalSeparator);
+}
+
+std::string roundedText(double value, int decimals, std::string_view decimalSeparator) {
+    const double scale = std::pow(Decade, decimals);
+    const double rounded = std::round(value * scale) / scale;
+    return fixedText(rounded == 0.0 ? 0.0 : rounded, decimals, decimalSeparator);
+}
+
+std::string generalText(double value, std::string_view decimalSeparator) {
+    // Sign, six digits, point and a five-character exponent.
+    std::array<char, 32> buffer{};
+    const auto [end, ec] = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value,
+                                         std::chars_format::general, GeneralDigits);
+    const std::string_view digits(
+        buffer.data(), ec == std::errc{} ? static_cast<std::size_t>(end - buffer.data()) : 0);
+    return withSeparator(digits, decimalSeparator);
+}
+
+std::string frequencyText(double hertz, std::string_view decimalSeparator) {
+    if (!std::isfinite(hertz) || hertz <= 0.0) {
+        return generalText(hertz, decimalSeparator) + " Hz";
+    }
+    const double unit =
+        std::pow(Decade, std::floor(std::log10(hertz)) - static_cast<double>(FrequencyDigits - 1));
+    const double rounded = std::round(hertz / unit) * unit;
+    const bool kilo = rounded >= units::Kilo;
+    const double number = kilo ? rounded / units::Kilo : rounded;
+    return fixedText(number, decimalsFor(number, FrequencyDigits), decimalSeparator) +
+           (kilo ? " kHz" : " Hz");
+}
+
+std::string frequencyTextUnitFirst(double hertz, std::string_view decimalSeparator) {
+    const bool kilo = hertz >= units::Kilo;
+    const double number = kilo ? hertz / units::Kilo : hertz;
+    return fixedText(number, decimalsFor(number, FrequencyDigits), decimalSeparator) +
+           (kilo ? " kHz" : " Hz");
+}
+
+std::string megabytesText(std::size_t bytes) {
+    return std::to_string(bytes / units::BytesPerMegabyte) + " MB";
+}
+
+std::string typedFrequencyText(double hertz, std::string_view decimalSeparator) {
+    // The largest double has 309 integer digits; the smallest subnormal takes 327 characters.
+    std::array<char, 512> buffer{};
+    const auto [end, ec] = std::to_chars(buffer.data(), buffer.data() + buffer.size(), hertz,
+                                         std::chars_format::fixed);
+    const std::string_view digits(
+        buffer.data(), ec == std::errc{} ? static_cast<std::size_t>(end - buffer.data()) : 0);
+    return withSeparator(digits, decimalSeparator) + " Hz";
 }
 
 } // namespace crossover

@@ -60,4 +60,38 @@ inline constexpr DisplayPattern ResistorPattern{"#####.######"};
 // 4.69999980926513671875): the float's shortest round-trip decimal form, read back as a double.
 [[nodiscard]] double asTyped(float held);
 
+// The functions below write numbers with the separator given and never through the C library,
+// whose decimal point follows the process's locale.
+
+// A number to this many decimals, rounded as printf's "%.*f" rounds the double it is given (an
+// exact half to even): "54.0", "-0.0" for a small negative number.
+[[nodiscard]] std::string fixedText(double value, int decimals, std::string_view decimalSeparator);
+
+// A number as the user reads it to this many decimals: rounded half away from zero at the last
+// decimal shown (-0.15 gives "-0.2", as if it were exact), and "0.0" rather than "-0.0" for a
+// number that rounds to zero.
+[[nodiscard]] std::string roundedText(double value, int decimals,
+                                      std::string_view decimalSeparator);
+
+// A number as printf's "%g" writes it: six significant digits, no trailing zeros, an exponent
+// only for the very small or large: "58", "12.5", "1e-05".
+[[nodiscard]] std::string generalText(double value, std::string_view decimalSeparator);
+
+// A frequency to three significant digits, rounded before the unit is chosen: "134 Hz",
+// "3.00 kHz", "20.0 kHz", and 999.6 Hz reads "1.00 kHz". What is not a positive number is written
+// as generalText writes it, in Hz.
+[[nodiscard]] std::string frequencyText(double hertz, std::string_view decimalSeparator);
+
+// A frequency to three significant digits of the unit chosen before rounding: as frequencyText
+// except next to a step of the unit or of the digits' width, where the rounded value keeps one
+// digit more: 999.6 Hz reads "1000 Hz", 99.96 Hz "100.0 Hz". Takes a positive frequency.
+[[nodiscard]] std::string frequencyTextUnitFirst(double hertz, std::string_view decimalSeparator);
+
+// A file size in whole megabytes: "10 MB".
+[[nodiscard]] std::string megabytesText(std::size_t bytes);
+
+// A frequency as read from its box: the double's shortest decimal form that reads back as the
+// same double, without an exponent, in Hz: "2500 Hz", "0.1 Hz".
+[[nodiscard]] std::string typedFrequencyText(double hertz, std::string_view decimalSeparator);
+
 } // namespace crossover

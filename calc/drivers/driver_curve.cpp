@@ -37,7 +37,7 @@ std::vector<double> evenlySpaced(double lowest, double highest, double perDecade
 
 DriverCurve::Table DriverCurve::phaseTable(const DriverResponse& response, bool minimumPhase,
                                            const Table& levelPoints) {
-    if (response.hasPhase() && !minimumPhase) {
+    if (!takesMinimumPhase(response, minimumPhase)) {
         return {levelPoints.lnF, response.phaseDegrees};
     }
     const double lowest = response.frequencies.front();

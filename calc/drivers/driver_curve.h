@@ -22,8 +22,7 @@ inline constexpr double MinimumPhaseLevelPointsPerDecade = 16.0 * MinimumPhasePo
 
 class DriverCurve {
   public:
-    // The file's phase, or with `minimumPhase` (and always when the file has none) the minimum
-    // phase of its level.
+    // The file's phase, or the minimum phase of its level where takesMinimumPhase says so.
     DriverCurve(const DriverResponse& response, bool minimumPhase);
 
     // The measured range, in hertz.

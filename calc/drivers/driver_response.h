@@ -4,14 +4,30 @@
 
 #include <cstddef>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
 namespace crossover {
 
-// The least a response must hold to be used: this many points over at least an octave.
-inline constexpr std::size_t MinimumDriverPoints = 10;
-inline constexpr double OctaveRatio = 2.0;
+// The least a response must hold to be used: this many points over at least an octave (a
+// frequency ratio of two).
+inline constexpr std::size_t FewestResponsePoints = 10;
+inline constexpr double NarrowestResponseRatio = 2.0;
+
+// Why a response with these frequencies (ascending) holds too little to be used: "only 9 points;
+// at least 10 are needed", "the points span less than an octave"; nothing when it will do.
+[[nodiscard]] inline std::optional<std::string>
+responseShortfall(std::span<const double> frequencies) {
+    if (frequencies.size() < FewestResponsePoints) {
+        return "only " + std::to_string(frequencies.size()) + " points; at least " +
+               std::to_string(FewestResponsePoints) + " are needed";
+    }
+    if (frequencies.back() < NarrowestResponseRatio * frequencies.front()) {
+        return "the points span less than an octave";
+    }
+    return std::nullopt;
+}
 // The frequencies (hertz) and the largest level (either way of zero, dB) and phase (degrees) a
 // point may have. Beyond them a point is no measurement: a level of more than a few hundred dB
 // overflows a double as an amplitude (10^(dB / 20)) once the filter and the trims multiply it,
@@ -39,8 +55,14 @@ struct DriverResponse {
     friend bool operator==(const DriverResponse&, const DriverResponse&) = default;
 };
 
+// A response without phase always takes the minimum phase of its level; one with phase takes it
+// when it is chosen. Everything that holds or draws a driver asks this.
+[[nodiscard]] inline bool takesMinimumPhase(const DriverResponse& response, bool chosen) {
+    return chosen || !response.hasPhase();
+}
+
 // What a way's driver is: its response, if one is loaded, and whether its phase is the minimum
-// phase of its level rather than the file's own (always, when the file has no phase).
+// phase of its level rather than the file's own (see takesMinimumPhase).
 struct WayDriver {
     std::optional<DriverResponse> response;
     bool minimumPhase = false;

@@ -1,5 +1,8 @@
 #include "calc/drivers/frd_reader.h"
 
+#include "calc/units.h"
+#include "calc/value_format.h"
+
 #include <algorithm>
 #include <array>
 #include <charconv>
@@ -13,7 +16,7 @@ namespace crossover {
 namespace {
 
 constexpr std::string_view ByteOrderMark = "\xEF\xBB\xBF";
-constexpr double DegreesPerTurn = 360.0;
+using units::DegreesPerTurn;
 // Fields used: frequency, level, phase.
 constexpr std::size_t UsedFields = 3;
 // The longest field read as a number; anything longer is not one.
@@ -233,13 +236,8 @@ Result<DriverResponse> readResponse(std::string_view bytes, std::string name) {
     }
 
     DriverResponse response = merged(points, withPhase && !points.empty(), std::move(name));
-    const std::size_t count = response.frequencies.size();
-    if (count < FewestResponsePoints) {
-        return Failure{"only " + std::to_string(count) + " points; at least " +
-                       std::to_string(FewestResponsePoints) + " are needed"};
-    }
-    if (response.frequencies.back() < NarrowestResponseRatio * response.frequencies.front()) {
-        return Failure{"the points span less than an octave"};
+    if (auto shortfall = responseShortfall(response.frequencies)) {
+        return Failure{std::move(*shortfall)};
     }
     return response;
 }
@@ -251,9 +249,7 @@ Result<DriverResponse> loadResponse(const std::filesystem::path& path) {
         return Failure{error.message()};
     }
     if (size > LargestResponseFileBytes) {
-        constexpr std::uintmax_t BytesPerMegabyte = 1'000'000;
-        return Failure{"larger than " +
-                       std::to_string(LargestResponseFileBytes / BytesPerMegabyte) + " MB"};
+        return Failure{"larger than " + megabytesText(LargestResponseFileBytes)};
     }
     std::ifstream file(path, std::ios::binary);
     std::string bytes(size, '\0');

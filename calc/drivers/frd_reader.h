@@ -5,6 +5,7 @@
 
 #include "calc/drivers/driver_response.h"
 #include "calc/result.h"
+#include "calc/units.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -16,11 +17,7 @@
 namespace crossover {
 
 // The largest file read, in bytes: 10 MB.
-inline constexpr std::uintmax_t LargestResponseFileBytes = 10'000'000;
-// The fewest points a response may have, and the narrowest range it may span (a frequency
-// ratio: one octave).
-inline constexpr std::size_t FewestResponsePoints = 10;
-inline constexpr double NarrowestResponseRatio = 2.0;
+inline constexpr std::uintmax_t LargestResponseFileBytes = 10 * units::BytesPerMegabyte;
 
 // The response in a file's bytes, named `name`. Comment and header lines before the data
 // (starting with *, #, ; or //, or whose first field is not a number) and blank lines are

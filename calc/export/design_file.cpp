@@ -13,7 +13,6 @@ using Json = nlohmann::json;
 
 // Deeper nesting than this is refused before parsing: a design is four levels deep.
 constexpr int DeepestNesting = 16;
-constexpr int BytesPerMegabyte = 1024 * 1024;
 
 constexpr auto EditWords = std::to_array<std::pair<LiveDesign::Edit, std::string_view>>({
     {LiveDesign::Edit::None, "none"},
@@ -245,10 +244,8 @@ std::optional<DriverResponse> driverIn(const Json& way, const std::string& where
             response.phaseDegrees.push_back(phase);
         }
     }
-    if (response.frequencies.size() < MinimumDriverPoints ||
-        response.frequencies.back() < OctaveRatio * response.frequencies.front()) {
-        throw Refusal{pointsPath + " must hold at least " + std::to_string(MinimumDriverPoints) +
-                      " points over at least an octave"};
+    if (const auto shortfall = responseShortfall(response.frequencies)) {
+        throw Refusal{pointsPath + ": " + *shortfall};
     }
     return response;
 }
@@ -378,8 +375,8 @@ Result<DesignDocument> readDesign(std::string_view fileName, std::string_view by
         return Failure{name + " " + why + "."};
     };
     if (bytes.size() > LargestDesignBytes) {
-        return refused("is larger than " + std::to_string(LargestDesignBytes / BytesPerMegabyte) +
-                       " MB: it is not a Pellix design");
+        return refused("is larger than " + megabytesText(LargestDesignBytes) +
+                       ": it is not a Pellix design");
     }
     if (nesting(bytes) > DeepestNesting) {
         return refused("is not a Pellix design: it is nested too deeply");

@@ -10,6 +10,7 @@
 #include "calc/result.h"
 #include "calc/section_table.h"
 #include "calc/standard_values.h"
+#include "calc/units.h"
 #include "calc/ways.h"
 
 #include <array>
@@ -24,7 +25,7 @@ inline constexpr std::string_view DesignFormat = "pellix-design";
 inline constexpr int DesignFormatVersion = 1;
 inline constexpr std::string_view DesignExtension = ".pellix";
 // The largest design file read, and the most points a driver in it may have.
-inline constexpr std::size_t LargestDesignBytes = 50U * 1024U * 1024U;
+inline constexpr std::size_t LargestDesignBytes = 50 * units::BytesPerMegabyte;
 inline constexpr std::size_t MostDriverPoints = 200'000;
 
 // A section's boxes as typed, and which of them changed last.

@@ -2,6 +2,8 @@
 // level, phase and group delay at a frequency. The response's pieces all work in these terms.
 #pragma once
 
+#include "calc/units.h"
+
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -146,8 +148,9 @@ struct Fraction {
     return divide(f.numerator, f.denominator);
 }
 
-inline constexpr double DecibelsPerBel = 10.0;
-inline constexpr double DegreesPerTurn = 360.0;
+// The formulas here speak of decibels and degrees in these units.
+using units::DecibelsPerBel;
+using units::DegreesPerTurn;
 
 [[nodiscard]] inline double powerDb(double power) {
     return DecibelsPerBel * std::log10(power);

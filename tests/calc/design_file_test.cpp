@@ -206,8 +206,11 @@ INSTANTIATE_TEST_SUITE_P(
                     "phase at every point or at none."},
         RefusedCase{"TooFewPoints", withWay(R"({"driver": {"name": "d.frd", "points":
                         [[20,1],[40,1],[80,1]]}})"),
-                    "design.pellix cannot be opened: ways.High.driver.points must hold at least "
-                    "10 points over at least an octave."},
+                    "design.pellix cannot be opened: ways.High.driver.points: only 3 points; "
+                    "at least 10 are needed."},
+        RefusedCase{"NarrowPoints", withPoints(crossover::FewestResponsePoints),
+                    "design.pellix cannot be opened: ways.High.driver.points: the points span "
+                    "less than an octave."},
         RefusedCase{"TooManyPoints", withPoints(crossover::MostDriverPoints + 1),
                     "design.pellix cannot be opened: ways.High.driver.points has more than "
                     "200000 points."},

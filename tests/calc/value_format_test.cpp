@@ -169,4 +169,75 @@ INSTANTIATE_TEST_SUITE_P(Separators, RenderValueTest,
                                                       "22\xD9\xAB"
                                                       "5"}));
 
+// The number writers side by side: each case names its writer, so that where two writers part
+// (an exact half, a value next to a step of the unit) the table shows both.
+struct TextCase {
+    const char* writer;
+    std::string (*write)(double, std::string_view);
+    double value;
+    std::string separator;
+    std::string expected;
+};
+
+void PrintTo(const TextCase& c, std::ostream* os) {
+    *os << c.writer << '(' << c.value << ", '" << c.separator << "')";
+}
+
+class NumberTextTest : public ::testing::TestWithParam<TextCase> {};
+
+TEST_P(NumberTextTest, WritesTheNumber) {
+    const auto& c = GetParam();
+    EXPECT_EQ(c.write(c.value, c.separator), c.expected);
+}
+
+constexpr auto OneDecimal = [](double v, std::string_view s) {
+    return crossover::fixedText(v, 1, s);
+};
+constexpr auto RoundedOne = [](double v, std::string_view s) {
+    return crossover::roundedText(v, 1, s);
+};
+constexpr auto RoundedTwo = [](double v, std::string_view s) {
+    return crossover::roundedText(v, 2, s);
+};
+
+INSTANTIATE_TEST_SUITE_P(
+    Decimals, NumberTextTest,
+    ::testing::Values(
+        // 0.05 is a little above its decimal, 0.25 exactly half, -0.15 a little above its half.
+        TextCase{"fixed", OneDecimal, 0.05, ".", "0.1"},
+        TextCase{"rounded", RoundedOne, 0.05, ".", "0.1"},
+        TextCase{"fixed", OneDecimal, 0.25, ".", "0.2"},
+        TextCase{"rounded", RoundedOne, 0.25, ".", "0.3"},
+        TextCase{"fixed", OneDecimal, -0.15, ".", "-0.1"},
+        TextCase{"rounded", RoundedOne, -0.15, ".", "-0.2"},
+        TextCase{"fixed", OneDecimal, -0.04, ".", "-0.0"},
+        TextCase{"rounded", RoundedOne, -0.04, ".", "0.0"},
+        TextCase{"rounded", RoundedTwo, -0.004, ".", "0.00"},
+        TextCase{"rounded", RoundedTwo, -3.996, ",", "-4,00"},
+        TextCase{"fixed", OneDecimal, 54.04, ",", "54,0"},
+        TextCase{"general", crossover::generalText, 58.00000000000001, ".", "58"},
+        TextCase{"general", crossover::generalText, 12.5, ",", "12,5"},
+        TextCase{"general", crossover::generalText, 1e-5, ",", "1e-05"},
+        TextCase{"general", crossover::generalText, 1234567.0, ".", "1.23457e+06"}));
+
+INSTANTIATE_TEST_SUITE_P(
+    Frequencies, NumberTextTest,
+    ::testing::Values(
+        TextCase{"frequency", crossover::frequencyText, 1000.0, ".", "1.00 kHz"},
+        TextCase{"unit first", crossover::frequencyTextUnitFirst, 1000.0, ".", "1.00 kHz"},
+        TextCase{"frequency", crossover::frequencyText, 999.5, ".", "1.00 kHz"},
+        TextCase{"unit first", crossover::frequencyTextUnitFirst, 999.5, ".", "1000 Hz"},
+        TextCase{"frequency", crossover::frequencyText, 999.4, ".", "999 Hz"},
+        TextCase{"frequency", crossover::frequencyText, 99.96, ".", "100 Hz"},
+        TextCase{"unit first", crossover::frequencyTextUnitFirst, 99.96, ".", "100.0 Hz"},
+        TextCase{"frequency", crossover::frequencyText, 134.5, ".", "135 Hz"},
+        TextCase{"unit first", crossover::frequencyTextUnitFirst, 134.5, ".", "134 Hz"},
+        TextCase{"frequency", crossover::frequencyText, 20000.0, ".", "20.0 kHz"},
+        TextCase{"frequency", crossover::frequencyText, 0.0, ".", "0 Hz"},
+        TextCase{"frequency", crossover::frequencyText, 3000.0, ",", "3,00 kHz"},
+        TextCase{"unit first", crossover::frequencyTextUnitFirst, 3000.0, ",", "3,00 kHz"},
+        TextCase{"typed", crossover::typedFrequencyText, 2500.0, ".", "2500 Hz"},
+        TextCase{"typed", crossover::typedFrequencyText, 0.1, ".", "0.1 Hz"},
+        TextCase{"typed", crossover::typedFrequencyText, 1234.5, ",", "1234,5 Hz"}));
+
 } // namespace

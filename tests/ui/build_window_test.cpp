@@ -79,12 +79,22 @@ class BuildWindowTest : public QObject {
     void typeRealisticDesign() const {
         typeDesign("10", "3000", "10", "3000", "47", "300", "10", "300");
     }
+    // Dialogs that answer every file question with path, counting the questions in asked, and
+    // keep the last message reported.
+    static pellix::Dialogs answering(const QString& path, QString& reported, int& asked) {
+        const auto answer = [&path, &asked](QWidget*, const pellix::FileQuestion&) {
+            ++asked;
+            return path;
+        };
+        return {
+            answer, answer, [](QWidget*, const QString&) { return QMessageBox::Cancel; },
+            [&reported](QWidget*, const QString&, const QString& message) { reported = message; }};
+    }
     // Save as CSV… to a path: what the window reported, empty when it reported nothing.
-    static QString saveCsvTo(pellix::BuildWindow& build, const QString& path) {
+    QString saveCsvTo(pellix::BuildWindow& build, const QString& path) const {
         QString reported;
-        build.parts().setFileDialogs(
-            [&path](QWidget*) { return path; },
-            [&reported](QWidget*, const QString& message) { reported = message; });
+        int asked = 0;
+        window->setDialogs(answering(path, reported, asked));
         build.parts().saveAsCsv();
         return reported;
     }
@@ -193,20 +203,32 @@ class BuildWindowTest : public QObject {
                  QStringLiteral("Hz\tHigh dB\tMid dB\tLow dB\tSum dB\tHigh phase deg\tMid phase "
                                 "deg\tLow phase deg\tSum phase deg\tSum 1 % dB\tSum 99 % dB"));
 
-        // The sum saved as a file reads back to the same curve.
-        const QString saved = folder.filePath(QStringLiteral("sum.frd"));
-        build->setAskSumPath([&saved](QWidget*) { return saved; });
+        // The sum saved as a file reads back to the same curve, byte for byte the sum the plot
+        // shows; a folder that is not there is reported and nothing is written.
+        QString saved = folder.filePath(QStringLiteral("missing/sum.frd"));
+        QString reported;
+        int asked = 0;
+        window->setDialogs(answering(saved, reported, asked));
         build->saveAcousticSum();
+        QCOMPARE(reported, QStringLiteral("sum.frd was not saved: the folder does not exist."));
+        saved = folder.filePath(QStringLiteral("sum.frd"));
+        reported.clear();
+        build->saveAcousticSum();
+        QVERIFY(reported.isEmpty());
         QFile file(saved);
         QVERIFY(file.open(QIODevice::ReadOnly));
-        const auto read = crossover::readResponse(file.readAll().toStdString(), "sum.frd");
+        const std::string bytes = file.readAll().toStdString();
+        const auto read = crossover::readResponse(bytes, "sum.frd");
         QVERIFY(read.ok());
-        const auto& sum =
-            build->response().plot()->data().chosen[crossover::indexOf(crossover::Way::Sum)];
+        const pellix::PlotData& shown = build->response().plot()->data();
+        const auto& sum = shown.chosen[crossover::indexOf(crossover::Way::Sum)];
         QCOMPARE(read->levelDb.size(), static_cast<std::size_t>(std::count_if(
                                            sum.level.begin(), sum.level.end(),
                                            [](double level) { return std::isfinite(level); })));
         QCOMPARE(read->levelDb.front(), sum.level.front());
+        const std::string sumTitle = bytes.substr(2, bytes.find('\n') - 2);
+        QCOMPARE(bytes,
+                 crossover::responseFileText(sumTitle, shown.frequencies, sum.level, sum.phase));
 
         // Refused: the line and the reason in the row, the tweeter still loaded.
         QFile bad(folder.filePath(QStringLiteral("bad.frd")));
@@ -727,14 +749,10 @@ class BuildWindowTest : public QObject {
         typeRealisticDesign();
         type("Texte1", QStringLiteral("6.8"));
         auto* build = openBuild();
-        bool asked = false;
+        int asked = 0;
         QString reported;
-        build->parts().setFileDialogs(
-            [&asked](QWidget*) {
-                asked = true;
-                return QString();
-            },
-            [&reported](QWidget*, const QString& message) { reported = message; });
+        const QString none;
+        window->setDialogs(answering(none, reported, asked));
         build->parts().saveAsCsv();
         const QString line =
             QStringLiteral("HighPass has no results: type its frequency again to list its parts.");
@@ -752,7 +770,7 @@ class BuildWindowTest : public QObject {
         QTemporaryDir folder;
         const QString path = folder.filePath(QStringLiteral("missing/parts.csv"));
         QString reported = saveCsvTo(*build, path);
-        QVERIFY2(reported.contains(path), qPrintable(reported));
+        QCOMPARE(reported, QStringLiteral("parts.csv was not saved: the folder does not exist."));
         QVERIFY(QDir(folder.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot).isEmpty());
 
         // And a save that works writes the whole list with a point, whatever the locale.
@@ -794,9 +812,7 @@ class BuildWindowTest : public QObject {
         typeRealisticDesign();
         auto* build = openBuild();
         const QString reported = saveCsvTo(*build, path);
-        QVERIFY2(reported.contains(path), qPrintable(reported));
-        QVERIFY2(reported.contains(QStringLiteral("No space left on device")),
-                 qPrintable(reported));
+        QCOMPARE(reported, name + QStringLiteral(" was not saved: no space left on device."));
         QFile after(path);
         if (before.isEmpty()) {
             QVERIFY(!after.exists());

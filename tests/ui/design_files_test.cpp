@@ -24,14 +24,14 @@ struct ScriptedDialogs {
     QStringList questions;
     QStringList reports;
 
-    pellix::DesignDialogs dialogs() {
-        return {[this](QWidget*) { return openName; },
-                [this](QWidget*, const QString&) { return saveName; },
+    pellix::Dialogs dialogs() {
+        return {[this](QWidget*, const pellix::FileQuestion&) { return openName; },
+                [this](QWidget*, const pellix::FileQuestion&) { return saveName; },
                 [this](QWidget*, const QString& question) {
                     questions << question;
                     return answer;
                 },
-                [this](QWidget*, const QString& message) { reports << message; }};
+                [this](QWidget*, const QString&, const QString& message) { reports << message; }};
     }
 };
 
@@ -94,7 +94,7 @@ class DesignFilesTest : public QObject {
     void init() {
         window = pellix::testing::openMainWindow();
         scripted = {};
-        files().setDialogs(scripted.dialogs());
+        window->setDialogs(scripted.dialogs());
     }
     void cleanup() { window.reset(); }
 
@@ -114,7 +114,7 @@ class DesignFilesTest : public QObject {
         model.setDriver(crossover::Way::High, tweeter);
         const QStringList captions = everyCaption(*window);
         scripted.saveName = path(QStringLiteral("speaker"));
-        files().setDialogs(scripted.dialogs());
+        window->setDialogs(scripted.dialogs());
         QVERIFY(files().saveAs());
         QCOMPARE(window->windowTitle(), QStringLiteral("speaker.pellix[*] - Pellix v5.0"));
         QVERIFY(!window->isWindowModified());
@@ -135,7 +135,7 @@ class DesignFilesTest : public QObject {
 
         // Opening over a typed design puts the file's design in its place, blank sections too.
         type(*fresh, "Texte4", QStringLiteral("4.7"));
-        fresh->designFiles().setDialogs(discarding.dialogs());
+        fresh->setDialogs(discarding.dialogs());
         QVERIFY(fresh->designFiles().openPath(path(QStringLiteral("speaker.pellix"))));
         QCOMPARE(everyCaption(*fresh), captions);
     }
@@ -191,17 +191,42 @@ class DesignFilesTest : public QObject {
         disk.fill();
         typeDesign();
         scripted.saveName = target;
-        files().setDialogs(scripted.dialogs());
+        window->setDialogs(scripted.dialogs());
         QVERIFY(!files().saveAs());
         QCOMPARE(scripted.reports.size(), 1);
-        QVERIFY2(scripted.reports.front().contains(QStringLiteral("old.pellix")) &&
-                     scripted.reports.front().contains(QStringLiteral("No space left on device")),
-                 qPrintable(scripted.reports.front()));
+        QCOMPARE(scripted.reports.front(),
+                 QStringLiteral("old.pellix was not saved: no space left on device."));
         QFile after(target);
         QVERIFY(after.open(QIODevice::ReadOnly));
         QCOMPARE(after.readAll(), before);
         QCOMPARE(QDir(disk.filePath({})).entryList(QDir::Files | QDir::Hidden),
                  QStringList({QStringLiteral("filler"), QStringLiteral("old.pellix")}));
+    }
+
+    // A save that cannot start says why by what is in the way, naming no folder above the file.
+    void aFailedSaveSaysWhy_data() {
+        QTest::addColumn<QString>("target");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("no folder") << "missing/speaker.pellix"
+                                   << "speaker.pellix was not saved: the folder does not exist.";
+        QTest::newRow("a folder") << "taken.pellix"
+                                  << "taken.pellix was not saved: it is a folder.";
+        QTest::newRow("a file for a folder")
+            << "plain/speaker.pellix"
+            << "speaker.pellix was not saved: plain is not a folder.";
+    }
+    void aFailedSaveSaysWhy() {
+        QFETCH(QString, target);
+        QFETCH(QString, message);
+        QVERIFY(QDir().mkpath(path(QStringLiteral("taken.pellix"))));
+        QFile plain(path(QStringLiteral("plain")));
+        QVERIFY(plain.open(QIODevice::WriteOnly));
+        plain.close();
+        typeDesign();
+        scripted.saveName = path(target);
+        QVERIFY(!files().saveAs());
+        QCOMPARE(scripted.reports, QStringList{message});
+        QVERIFY(!files().path());
     }
 
     void savingKeepsTheFilesPermissions() {
@@ -211,7 +236,7 @@ class DesignFilesTest : public QObject {
         QVERIFY(QFile::setPermissions(path(QStringLiteral("shared.pellix")), permissions));
         typeDesign();
         scripted.saveName = path(QStringLiteral("shared.pellix"));
-        files().setDialogs(scripted.dialogs());
+        window->setDialogs(scripted.dialogs());
         QVERIFY(files().saveAs());
         const auto everyone =
             QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner |
@@ -236,7 +261,7 @@ class DesignFilesTest : public QObject {
         QFETCH(bool, closes);
         scripted.answer = static_cast<Button>(answer);
         scripted.saveName = path(QStringLiteral("asked.pellix"));
-        files().setDialogs(scripted.dialogs());
+        window->setDialogs(scripted.dialogs());
         if (fileInPlay) {
             QVERIFY(files().saveAs());
         }

@@ -325,8 +325,11 @@ class PartsTest : public QObject {
         }
         type("Texte1", QStringLiteral("6.8")); // HighPass waits for its frequency again
         QString refused;
-        window->setRefusalReport(
-            [&refused](QWidget*, const QString& message) { refused = message; });
+        pellix::Dialogs dialogs = pellix::desktopDialogs();
+        dialogs.report = [&refused](QWidget*, const QString&, const QString& message) {
+            refused = message;
+        };
+        window->setDialogs(dialogs);
         QApplication::clipboard()->setText(QStringLiteral("untouched"));
         QTest::keyClick(control<QLineEdit>("Texte3"), Qt::Key_C,
                         Qt::ControlModifier | Qt::ShiftModifier);

@@ -63,11 +63,10 @@ QString choiceCaption(crossover::PartsChoice choice) {
              bought(Passive::Capacitor, "capacitors"));
 }
 
-QString askFrdPath(QWidget* parent) {
-    return QFileDialog::getSaveFileName(
-        parent, QStringLiteral("Save acoustic sum as FRD"), QStringLiteral("pellix-sum.frd"),
-        QStringLiteral("Frequency response (*.frd);;All files (*)"));
-}
+const QString SaveSumTitle = QStringLiteral("Save acoustic sum as FRD");
+const FileQuestion SumQuestion{SaveSumTitle,
+                               QStringLiteral("Frequency response (*.frd);;All files (*)"),
+                               QStringLiteral("pellix-sum.frd")};
 
 // The design as its comment line names it: each section's typed texts and the drivers' files.
 QString designTitle(const DesignModel& model) {
@@ -135,7 +134,7 @@ BuildWindow::BuildWindow(DesignModel& designModel, const WindowActions& windowAc
       coarse(new QRadioButton(choiceCaption(crossover::PartsChoice::Coarse), this)),
       tabWidget(new QTabWidget(this)), responseTab(new ResponseTab(tabWidget)),
       partsTab(new PartsTab(designModel, tabWidget)),
-      driversTab(new DriversTab(designModel, tabWidget)), askSumPath(&askFrdPath) {
+      driversTab(new DriversTab(designModel, tabWidget)), ask(desktopDialogs()) {
     setObjectName(QStringLiteral("Build"));
     setWindowTitle(QStringLiteral("Build"));
     setAttribute(Qt::WA_DeleteOnClose);
@@ -319,21 +318,24 @@ void BuildWindow::copyNetlist() const {
         QString::fromStdString(crossover::spiceNetlist(model.builtFilter(/*acoustic=*/false))));
 }
 
-void BuildWindow::setAskSumPath(AskPath ask) {
-    askSumPath = std::move(ask);
+void BuildWindow::setDialogs(const Dialogs& dialogs) {
+    ask = dialogs;
+    partsTab->setDialogs(dialogs);
+    driversTab->setDialogs(dialogs);
 }
 
 QString BuildWindow::acousticSumText() const {
-    const PlotData& shown = responseTab->plot()->data();
-    if (!shown.acoustic) {
+    if (!responseTab->acoustic()) {
         return {};
     }
-    const PlotCurve& sum = shown.chosen[crossover::indexOf(crossover::Way::Sum)];
-    if (sum.level.empty()) {
+    const auto curves = crossover::responseCurves(model.builtFilter(/*acoustic=*/true).chosen);
+    const auto& sum = curves.way(crossover::Way::Sum);
+    if (!sum) {
         return {};
     }
-    return QString::fromStdString(crossover::responseFileText(
-        designTitle(model).toStdString(), shown.frequencies, sum.level, sum.phase));
+    return QString::fromStdString(crossover::responseFileText(designTitle(model).toStdString(),
+                                                              crossover::responseGrid(),
+                                                              sum->levelDb, sum->phaseDegrees));
 }
 
 void BuildWindow::saveAcousticSum() {
@@ -341,13 +343,12 @@ void BuildWindow::saveAcousticSum() {
     if (text.isEmpty()) {
         return;
     }
-    const QString path = askSumPath(this);
+    const QString path = ask.savePath(this, SumQuestion);
     if (path.isEmpty()) {
         return;
     }
-    QString error;
-    if (!writeWholeFile(path, text.toUtf8(), error)) {
-        QMessageBox::warning(this, QStringLiteral("Save acoustic sum as FRD"), error);
+    if (const auto saved = writeWholeFile(path, text.toUtf8()); !saved) {
+        ask.report(this, SaveSumTitle, notSavedMessage(path, saved.failure()));
     }
 }
 

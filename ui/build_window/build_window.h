@@ -3,6 +3,7 @@
 // follows every change of the design while it is open.
 #pragma once
 
+#include "ui/platform/dialogs.h"
 #include "ui/platform/keyboard.h"
 
 #include <QWidget>
@@ -47,9 +48,8 @@ class BuildWindow : public QWidget {
     // The file text of the acoustic sum on show; empty while there is none.
     [[nodiscard]] QString acousticSumText() const;
 
-    // How the path to save to is asked for: a file dialog, or what a test puts in its place.
-    using AskPath = std::function<QString(QWidget* parent)>;
-    void setAskSumPath(AskPath ask);
+    // The dialogs the window and its tabs ask and report through.
+    void setDialogs(const Dialogs& dialogs);
 
   protected:
     // Opens within the screen's available area: a large scale factor makes the window's first
@@ -73,7 +73,7 @@ class BuildWindow : public QWidget {
     QMenu* menu = nullptr;
     QMenu* tableMenu = nullptr;
     QAction* saveSum = nullptr;
-    AskPath askSumPath;
+    Dialogs ask;
     bool refreshPending = false;
     bool responseStale = false;
     bool partsStale = false;

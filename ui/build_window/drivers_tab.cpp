@@ -15,7 +15,6 @@
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QFile>
-#include <QFileDialog>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -46,17 +45,8 @@ QString loadTitle(Way way) {
     return QStringLiteral("Load %1 driver response").arg(fromView(crossover::wayName(way)));
 }
 
-QString askDriverPath(QWidget* parent, const QString& title) {
-    QFileDialog dialog(parent, title);
-    dialog.setAcceptMode(QFileDialog::AcceptOpen);
-    dialog.setFileMode(QFileDialog::ExistingFile);
-    dialog.setNameFilters({QStringLiteral("Frequency response (*.frd *.txt *.csv)"),
-                           QStringLiteral("All files (*)")});
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) {
-        return {};
-    }
-    return dialog.selectedFiles().front();
-}
+const QString DriverFilter =
+    QStringLiteral("Frequency response (*.frd *.txt *.csv);;All files (*)");
 
 QColor refusalColour(const QColor& background) {
     return contrastRatio(DarkRed, background) >= contrastRatio(LightRed, background) ? DarkRed
@@ -115,7 +105,7 @@ QString driverStatusText(const crossover::WayDriver& driver) {
 }
 
 DriverRow::DriverRow(DesignModel& designModel, Way rowWay, QWidget* parent)
-    : QWidget(parent), model(designModel), way(rowWay), askPath(&askDriverPath),
+    : QWidget(parent), model(designModel), way(rowWay), ask(desktopDialogs()),
       loadButton(new QPushButton(QStringLiteral("Load\u2026"), this)),
       statusLabel(new QLabel(this)), clearButton(new QPushButton(QStringLiteral("Clear"), this)),
       level(new QDoubleSpinBox(this)), delay(new QSpinBox(this)), delayDistance(new QLabel(this)),
@@ -195,12 +185,12 @@ DriverRow::DriverRow(DesignModel& designModel, Way rowWay, QWidget* parent)
     refresh();
 }
 
-void DriverRow::setAskPath(AskPath ask) {
-    askPath = std::move(ask);
+void DriverRow::setDialogs(Dialogs dialogs) {
+    ask = std::move(dialogs);
 }
 
 void DriverRow::askAndLoad() {
-    const QString path = askPath(this, loadTitle(way));
+    const QString path = ask.openPath(this, {loadTitle(way), DriverFilter});
     if (!path.isEmpty()) {
         load(path);
     }
@@ -322,6 +312,12 @@ DriversTab::DriversTab(DesignModel& designModel, QWidget* parent)
     outer->addWidget(scroll);
 
     refreshStages();
+}
+
+void DriversTab::setDialogs(const Dialogs& dialogs) {
+    for (DriverRow* row : rows) {
+        row->setDialogs(dialogs);
+    }
 }
 
 // The stages follow the trims (every way has a level stage once one level is not 0 dB), the

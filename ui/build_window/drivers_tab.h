@@ -7,6 +7,7 @@
 #include "calc/drivers/driver_response.h"
 #include "calc/stages/way_stages.h"
 #include "calc/ways.h"
+#include "ui/platform/dialogs.h"
 
 #include <QString>
 #include <QWidget>
@@ -43,9 +44,8 @@ class DriverRow : public QWidget {
     void showStages(const crossover::WayStages& stages);
     [[nodiscard]] QString stagesText() const;
 
-    // How a path to load is asked for: a file dialog, or what a test puts in its place.
-    using AskPath = std::function<QString(QWidget* parent, const QString& title)>;
-    void setAskPath(AskPath ask);
+    // The dialogs Load… asks through; the window's.
+    void setDialogs(Dialogs dialogs);
 
   protected:
     void dragEnterEvent(QDragEnterEvent* event) override;
@@ -57,7 +57,7 @@ class DriverRow : public QWidget {
 
     DesignModel& model;
     crossover::Way way;
-    AskPath askPath;
+    Dialogs ask;
     QPushButton* loadButton;
     QLabel* statusLabel;
     QPushButton* clearButton;
@@ -81,6 +81,8 @@ class DriversTab : public QWidget {
     [[nodiscard]] DriverRow& row(crossover::Way way) const;
     // Brings each way's stages up to the model's trims, crossovers and choice of parts.
     void refreshStages();
+    // The dialogs every row asks through.
+    void setDialogs(const Dialogs& dialogs);
 
   private:
     DesignModel& model;

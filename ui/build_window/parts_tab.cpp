@@ -3,18 +3,17 @@
 #include "ui/model/design_model.h"
 #include "ui/notes/figure_text.h"
 #include "ui/platform/keyboard.h"
+#include "ui/platform/whole_file.h"
 
 #include <QClipboard>
 #include <QContextMenuEvent>
 #include <QCoreApplication>
-#include <QFileDialog>
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QKeyEvent>
 #include <QLabel>
-#include <QMessageBox>
 #include <QMimeData>
 #include <QPushButton>
 #include <QSpinBox>
@@ -30,15 +29,11 @@ namespace {
 constexpr int QuantityColumn = 0;
 constexpr int ValueColumn = 1;
 
-QString askCsvPath(QWidget* parent) {
-    return QFileDialog::getSaveFileName(parent, QStringLiteral("Save parts list as CSV"),
-                                        QStringLiteral("pellix-parts.csv"),
-                                        QStringLiteral("CSV files (*.csv);;All files (*)"));
-}
-
-void showFailure(QWidget* parent, const QString& message) {
-    QMessageBox::warning(parent, QStringLiteral("Save as CSV"), message);
-}
+const FileQuestion CsvQuestion{QStringLiteral("Save parts list as CSV"),
+                               QStringLiteral("CSV files (*.csv);;All files (*)"),
+                               QStringLiteral("pellix-parts.csv")};
+// Refusals and failures are told under the command's name.
+const QString ReportTitle = QStringLiteral("Save as CSV");
 
 } // namespace
 
@@ -81,7 +76,7 @@ PartsTab::PartsTab(DesignModel& designModel, QWidget* parent)
     : QWidget(parent), model(designModel), rows(new PartsTableModel(this)),
       channels(new QSpinBox(this)), tableView(new QTableView(this)), unlisted(new QLabel(this)),
       swapped(new QLabel(this)), save(new QPushButton(QStringLiteral("Save as CSV\u2026"), this)),
-      askPath(&askCsvPath), reportFailure(&showFailure) {
+      ask(desktopDialogs()) {
     channels->setObjectName(QStringLiteral("channels"));
     channels->setRange(DesignModel::MinChannels, DesignModel::MaxChannels);
     channels->setValue(model.channels());
@@ -123,9 +118,8 @@ PartsTab::PartsTab(DesignModel& designModel, QWidget* parent)
     connect(save, &QPushButton::clicked, this, &PartsTab::saveAsCsv);
 }
 
-void PartsTab::setFileDialogs(AskPath ask, ReportFailure report) {
-    askPath = std::move(ask);
-    reportFailure = std::move(report);
+void PartsTab::setDialogs(Dialogs dialogs) {
+    ask = std::move(dialogs);
 }
 
 void PartsTab::refresh() {
@@ -162,17 +156,15 @@ void PartsTab::copySelectedRows() const {
 
 void PartsTab::saveAsCsv() {
     if (const QString refusal = incompleteListMessage(model); !refusal.isEmpty()) {
-        reportFailure(this, refusal);
+        ask.report(this, ReportTitle, refusal);
         return;
     }
-    const QString path = askPath(this);
+    const QString path = ask.savePath(this, CsvQuestion);
     if (path.isEmpty()) {
         return;
     }
-    QString error;
-    if (!saveCsv(path, model, error)) {
-        reportFailure(this,
-                      QStringLiteral("Could not save the parts list to %1: %2").arg(path, error));
+    if (const auto saved = saveCsv(path, model); !saved) {
+        ask.report(this, ReportTitle, notSavedMessage(path, saved.failure()));
     }
 }
 

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "ui/model/parts_list.h"
+#include "ui/platform/dialogs.h"
 
 #include <QAbstractTableModel>
 #include <QWidget>
@@ -40,16 +41,12 @@ class PartsTab : public QWidget {
     Q_OBJECT
 
   public:
-    // Asks for the file to save to; empty when the user cancels. Replaceable for tests.
-    using AskPath = std::function<QString(QWidget* parent)>;
-    // Tells the user a save failed or was refused. Replaceable for tests.
-    using ReportFailure = std::function<void(QWidget* parent, const QString& message)>;
-
     PartsTab(DesignModel& model, QWidget* parent = nullptr);
 
     // Lists the design as it is now; the window calls it when the tab shows or the design changes.
     void refresh();
-    void setFileDialogs(AskPath ask, ReportFailure report);
+    // The dialogs Save as CSV… asks and reports through; the window's.
+    void setDialogs(Dialogs dialogs);
 
     [[nodiscard]] QTableView* view() const { return tableView; }
     [[nodiscard]] const PartsTableModel& tableModel() const { return *rows; }
@@ -70,8 +67,7 @@ class PartsTab : public QWidget {
     QLabel* unlisted;
     QLabel* swapped;
     QPushButton* save;
-    AskPath askPath;
-    ReportFailure reportFailure;
+    Dialogs ask;
 };
 
 } // namespace pellix

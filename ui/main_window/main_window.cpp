@@ -21,7 +21,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
-#include <QMessageBox>
 #include <QMimeData>
 #include <QPushButton>
 #include <QTimer>
@@ -33,10 +32,6 @@ namespace {
 
 // How long after its first paint the window hands the application's icon every size.
 constexpr std::chrono::milliseconds EveryIconSizeDelay{500};
-
-void showRefusal(QWidget* parent, const QString& message) {
-    QMessageBox::warning(parent, QStringLiteral("Copy parts list"), message);
-}
 
 // The window must be set up, font and all, before its form is made in it.
 QWidget& setUp(QWidget& window) {
@@ -51,7 +46,7 @@ MainWindow::MainWindow(QWidget* parent)
       files(new DesignFiles(
           *model, *this,
           [this](const crossover::DesignDocument& document) { applyDesign(document); })),
-      refusalReport(&showRefusal) {
+      ask(desktopDialogs()) {
     setAcceptDrops(true);
     bindSections(form, *model, *this);
     connect(form.exit, &QPushButton::clicked, this, &MainWindow::exitProgram);
@@ -127,7 +122,7 @@ bool MainWindow::hasPartsList() const {
 void MainWindow::copyPartsList() const {
     if (const QString refusal = pellix::copyPartsList(*model); !refusal.isEmpty()) {
         // Over whichever window the command came from.
-        refusalReport(QApplication::activeWindow(), refusal);
+        ask.report(QApplication::activeWindow(), QStringLiteral("Copy parts list"), refusal);
     }
 }
 
@@ -237,9 +232,18 @@ void MainWindow::showSchematic() {
     schematic->activateWindow();
 }
 
+void MainWindow::setDialogs(const Dialogs& dialogs) {
+    ask = dialogs;
+    files->setDialogs(dialogs);
+    if (!build.isNull()) {
+        build->setDialogs(dialogs);
+    }
+}
+
 void MainWindow::showBuild() {
     if (build.isNull()) {
         build = new BuildWindow(*model, actions());
+        build->setDialogs(ask);
     }
     build->show();
     build->raise();

@@ -5,6 +5,7 @@
 #include "calc/export/design_file.h"
 #include "ui/build_window/build_window.h"
 #include "ui/main_window/main_form.h"
+#include "ui/platform/dialogs.h"
 #include "ui/platform/keyboard.h"
 #include "ui/schematic/schematic_window.h"
 
@@ -57,9 +58,9 @@ class MainWindow : public QWidget {
     // Puts the bill of materials on the clipboard, as tab-separated text and as a table; while a
     // section has no results it copies nothing and tells the user which and what to do.
     void copyPartsList() const;
-    // Tells the user why the parts list was not copied. Replaceable for tests.
-    using RefusalReport = std::function<void(QWidget* parent, const QString& message)>;
-    void setRefusalReport(RefusalReport report) { refusalReport = std::move(report); }
+    // The dialogs every window asks and reports through: this one, its design files and the
+    // Build window, now and when it is opened again. The desktop's until a test sets its own.
+    void setDialogs(const Dialogs& dialogs);
 
   protected:
     bool event(QEvent* event) override;
@@ -90,7 +91,7 @@ class MainWindow : public QWidget {
     bool painted = false;                // whether the window has been painted once
     QPointer<SchematicWindow> schematic; // deletes itself when the user closes it
     QPointer<BuildWindow> build;         // the same
-    RefusalReport refusalReport;
+    Dialogs ask;
 };
 
 } // namespace pellix

@@ -6,7 +6,6 @@
 
 #include <QDir>
 #include <QFile>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QKeySequence>
 #include <QMenu>
@@ -24,6 +23,8 @@ const QKeySequence SaveAsKey{Qt::CTRL | Qt::SHIFT | Qt::Key_S};
 const QString RecentKey = QStringLiteral("recentDesigns");
 const QString DesignFilter = QStringLiteral("Pellix designs (*.pellix);;All files (*)");
 const QString SuggestedName = QStringLiteral("design.pellix");
+// A refused design or a failed save is told under the program's name.
+const QString ReportTitle = QStringLiteral("Pellix");
 
 // The settings file that keeps the recent designs: ~/.config/Pellix/pellix.conf.
 QSettings settings() {
@@ -61,30 +62,9 @@ crossover::Result<crossover::DesignDocument> readDesignFile(const QString& path)
     return crossover::readDesign(view(name.toUtf8()), view(bytes));
 }
 
-DesignDialogs desktopDesignDialogs() {
-    return {
-        [](QWidget* parent) {
-            return QFileDialog::getOpenFileName(parent, QStringLiteral("Open design"), QString(),
-                                                DesignFilter);
-        },
-        [](QWidget* parent, const QString& suggested) {
-            return QFileDialog::getSaveFileName(parent, QStringLiteral("Save design"), suggested,
-                                                DesignFilter);
-        },
-        [](QWidget* parent, const QString& question) {
-            return QMessageBox::question(
-                parent, QStringLiteral("Pellix"), question,
-                QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel, QMessageBox::Save);
-        },
-        [](QWidget* parent, const QString& message) {
-            QMessageBox::warning(parent, QStringLiteral("Pellix"), message);
-        },
-    };
-}
-
 DesignFiles::DesignFiles(DesignModel& designModel, QWidget& mainWindow, Apply applyDesign)
     : QObject(&mainWindow), model(designModel), window(mainWindow), apply(std::move(applyDesign)),
-      ask(desktopDesignDialogs()), programTitle(mainWindow.windowTitle()) {
+      ask(desktopDialogs()), programTitle(mainWindow.windowTitle()) {
     const auto edited = [this] {
         if (!applying) {
             setChanged(true);
@@ -111,7 +91,7 @@ void DesignFiles::openDesign() {
     if (!maySetAside()) {
         return;
     }
-    const QString path = ask.openName(&window);
+    const QString path = ask.openPath(&window, {QStringLiteral("Open design"), DesignFilter});
     if (!path.isEmpty()) {
         openPath(path);
     }
@@ -129,7 +109,7 @@ bool DesignFiles::openPath(const QString& path) {
             recent.removeAll(QFileInfo(path).absoluteFilePath());
             settings().setValue(RecentKey, recent);
         }
-        ask.report(&window, QString::fromStdString(read.reason()));
+        ask.report(&window, ReportTitle, QString::fromStdString(read.reason()));
         return false;
     }
     applying = true;
@@ -144,7 +124,8 @@ bool DesignFiles::save() {
 }
 
 bool DesignFiles::saveAs() {
-    QString path = ask.saveName(&window, filePath.value_or(SuggestedName));
+    QString path = ask.savePath(
+        &window, {QStringLiteral("Save design"), DesignFilter, filePath.value_or(SuggestedName)});
     if (path.isEmpty()) {
         return false;
     }
@@ -156,10 +137,10 @@ bool DesignFiles::saveAs() {
 
 bool DesignFiles::saveTo(const QString& path) {
     const std::string text = crossover::designText(document());
-    QString error;
-    if (!writeWholeFile(path, QByteArrayView(text.data(), static_cast<qsizetype>(text.size())),
-                        error)) {
-        ask.report(&window, QStringLiteral("%1 was not saved: %2.").arg(nameOf(path), error));
+    const auto saved =
+        writeWholeFile(path, QByteArrayView(text.data(), static_cast<qsizetype>(text.size())));
+    if (!saved) {
+        ask.report(&window, ReportTitle, notSavedMessage(path, saved.failure()));
         return false;
     }
     opened(path);

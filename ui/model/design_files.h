@@ -5,8 +5,8 @@
 
 #include "calc/export/design_file.h"
 #include "calc/result.h"
+#include "ui/platform/dialogs.h"
 
-#include <QMessageBox>
 #include <QObject>
 #include <QString>
 #include <QStringList>
@@ -23,20 +23,6 @@ class DesignModel;
 // The design file at a path, or why it cannot be opened; the message names the file.
 [[nodiscard]] crossover::Result<crossover::DesignDocument> readDesignFile(const QString& path);
 
-// The dialogs the documents ask through; tests put their own in.
-struct DesignDialogs {
-    // The file to open, or empty when the user cancels.
-    std::function<QString(QWidget* parent)> openName;
-    // The file to save to, starting from a suggestion, or empty when the user cancels.
-    std::function<QString(QWidget* parent, const QString& suggested)> saveName;
-    // "Save changes to NAME.pellix?": Save, Discard or Cancel.
-    std::function<QMessageBox::StandardButton(QWidget* parent, const QString& question)> askToSave;
-    // A refusal or a failure, named by its file.
-    std::function<void(QWidget* parent, const QString& message)> report;
-};
-
-[[nodiscard]] DesignDialogs desktopDesignDialogs();
-
 class DesignFiles : public QObject {
     Q_OBJECT
 
@@ -49,7 +35,7 @@ class DesignFiles : public QObject {
 
     DesignFiles(DesignModel& model, QWidget& window, Apply apply);
 
-    void setDialogs(DesignDialogs dialogs) { ask = std::move(dialogs); }
+    void setDialogs(Dialogs dialogs) { ask = std::move(dialogs); }
 
     // Open design…: asks about unsaved changes, then for a file.
     void openDesign();
@@ -85,7 +71,7 @@ class DesignFiles : public QObject {
     DesignModel& model;
     QWidget& window;
     Apply apply;
-    DesignDialogs ask;
+    Dialogs ask;
     QString programTitle; // the window's title before any file: "Pellix v5.0"
     std::optional<QString> filePath;
     bool changed = false;

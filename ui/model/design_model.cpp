@@ -79,8 +79,8 @@ void DesignModel::setDriverResponse(crossover::Way way,
     const std::size_t w = crossover::indexOf(way);
     drivers[w].response = std::move(response);
     const auto& held = drivers[w].response;
-    if (held && !held->hasPhase()) {
-        drivers[w].minimumPhase = true;
+    if (held) {
+        drivers[w].minimumPhase = crossover::takesMinimumPhase(*held, drivers[w].minimumPhase);
     }
     curves[w] = held
                     ? std::make_shared<const crossover::DriverCurve>(*held, drivers[w].minimumPhase)
@@ -92,7 +92,7 @@ void DesignModel::setDriverResponse(crossover::Way way,
 void DesignModel::setMinimumPhase(crossover::Way way, bool minimumPhase) {
     const std::size_t w = crossover::indexOf(way);
     const auto& held = drivers[w].response;
-    minimumPhase = minimumPhase || (held && !held->hasPhase());
+    minimumPhase = held ? crossover::takesMinimumPhase(*held, minimumPhase) : minimumPhase;
     if (minimumPhase == drivers[w].minimumPhase) {
         return;
     }
@@ -107,7 +107,9 @@ void DesignModel::setMinimumPhase(crossover::Way way, bool minimumPhase) {
 void DesignModel::setDriver(crossover::Way way, crossover::WayDriver newDriver) {
     const std::size_t w = crossover::indexOf(way);
     const auto& response = newDriver.response;
-    newDriver.minimumPhase = newDriver.minimumPhase || (response && !response->hasPhase());
+    if (response) {
+        newDriver.minimumPhase = crossover::takesMinimumPhase(*response, newDriver.minimumPhase);
+    }
     if (newDriver == drivers[w]) {
         return;
     }

@@ -103,10 +103,9 @@ QString copyPartsList(const DesignModel& model) {
     return {};
 }
 
-bool saveCsv(const QString& path, const DesignModel& model, QString& error) {
+crossover::Saved saveCsv(const QString& path, const DesignModel& model) {
     const std::string csv = crossover::billOfMaterialsCsv(billOf(model));
-    return writeWholeFile(path, QByteArrayView(csv.data(), static_cast<qsizetype>(csv.size())),
-                          error);
+    return writeWholeFile(path, QByteArrayView(csv.data(), static_cast<qsizetype>(csv.size())));
 }
 
 } // namespace pellix

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "calc/bill_of_materials.h"
+#include "calc/result.h"
 
 #include <QLocale>
 #include <QString>
@@ -45,8 +46,8 @@ struct ClipboardTable {
 // An incomplete list is not copied: the message that says why, or empty once copied.
 [[nodiscard]] QString copyPartsList(const DesignModel& model);
 
-// Writes the bill of materials to a CSV file atomically: all of it or, on failure, nothing, and
-// the reason in error. The caller refuses an incomplete list first (incompleteListMessage).
-[[nodiscard]] bool saveCsv(const QString& path, const DesignModel& model, QString& error);
+// Writes the bill of materials to a CSV file atomically: all of it or, on failure, nothing and
+// the reason. The caller refuses an incomplete list first (incompleteListMessage).
+[[nodiscard]] crossover::Saved saveCsv(const QString& path, const DesignModel& model);
 
 } // namespace pellix

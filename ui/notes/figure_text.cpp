@@ -1,15 +1,15 @@
 #include "ui/notes/figure_text.h"
 
+#include "calc/units.h"
+#include "calc/value_format.h"
+
 #include <cmath>
 
 namespace pellix {
 namespace {
 
-constexpr int SignificantDigits = 3;
 constexpr int Decimals = 2;
-constexpr double Kilo = 1000.0;
 constexpr double Decade = 10.0;
-constexpr double PerCent = 100.0;
 
 // A number with this many decimals, and no "-0.00" for one that rounds to zero.
 QString fixed(double value, int places, const QLocale& locale) {
@@ -17,23 +17,11 @@ QString fixed(double value, int places, const QLocale& locale) {
     return locale.toString(std::abs(value) < half ? 0.0 : value, 'f', places);
 }
 
-// Three significant figures of a number from 1 to below 1000: 3.00, 20.0, 134.
-QString significant(double value, const QLocale& locale) {
-    const int magnitude = static_cast<int>(std::floor(std::log10(value)));
-    return locale.toString(value, 'f', std::max(0, SignificantDigits - 1 - magnitude));
-}
-
 } // namespace
 
 QString frequencyText(double hertz, const QLocale& locale) {
-    if (!std::isfinite(hertz) || hertz <= 0.0) {
-        return locale.toString(hertz) + QStringLiteral(" Hz");
-    }
-    const double exponent = std::floor(std::log10(hertz));
-    const double unit = std::pow(Decade, exponent - (SignificantDigits - 1));
-    const double rounded = std::round(hertz / unit) * unit;
-    return rounded >= Kilo ? significant(rounded / Kilo, locale) + QStringLiteral(" kHz")
-                           : significant(rounded, locale) + QStringLiteral(" Hz");
+    return QString::fromStdString(
+        crossover::frequencyText(hertz, locale.decimalPoint().toStdString()));
 }
 
 QString signedDecimals(double value, const QLocale& locale) {
@@ -47,13 +35,14 @@ QString decimals(double value, const QLocale& locale) {
 }
 
 QString deviationText(double value, double reference, const QLocale& locale) {
-    return signedDecimals((value - reference) / reference * PerCent, locale) + QStringLiteral(" %");
+    return signedDecimals((value - reference) / reference * crossover::PercentPerUnit, locale) +
+           QStringLiteral(" %");
 }
 
 QString audibleRangeText(const QLocale& locale) {
     return QStringLiteral("%1 Hz to %2 kHz")
         .arg(locale.toString(crossover::AudibleLowest),
-             locale.toString(crossover::AudibleHighest / Kilo));
+             locale.toString(crossover::AudibleHighest / crossover::units::Kilo));
 }
 
 QString choiceWord(crossover::PartsChoice choice) {

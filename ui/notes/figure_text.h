@@ -11,7 +11,8 @@
 
 namespace pellix {
 
-// "134 Hz", "3.00 kHz", "20.0 kHz": rounded first, so 999.6 Hz reads "1.00 kHz".
+// "134 Hz", "3.00 kHz", "20.0 kHz": rounded first, so 999.6 Hz reads "1.00 kHz"; the calculation's
+// text with the locale's decimal separator.
 [[nodiscard]] QString frequencyText(double hertz, const QLocale& locale);
 
 // "+0.10", "-0.58", and "0.00" for what rounds to zero, with no sign.

@@ -1,28 +1,65 @@
 #include "ui/platform/whole_file.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QSaveFile>
 
 namespace pellix {
+namespace {
 
-bool writeWholeFile(const QString& path, QByteArrayView bytes, QString& error) {
+// Why a write to path failed: what the folder or the file says of itself where that explains
+// it, else the system's words with any path in them cut down to the file's name.
+crossover::Failure failureAt(const QString& path, const QString& systemError) {
+    const QFileInfo file(path);
+    const QFileInfo folder(file.absolutePath());
+    QString reason;
+    if (!folder.exists()) {
+        reason = QStringLiteral("the folder does not exist");
+    } else if (!folder.isDir()) {
+        reason = QStringLiteral("%1 is not a folder").arg(folder.fileName());
+    } else if (file.isDir()) {
+        reason = QStringLiteral("it is a folder");
+    } else if (file.exists() && !file.isWritable()) {
+        reason = QStringLiteral("the file is read-only");
+    } else if (!folder.isWritable()) {
+        reason = QStringLiteral("the folder is read-only");
+    } else {
+        reason = systemError;
+        for (const QString& whole :
+             {file.absoluteFilePath(), QDir::toNativeSeparators(path), path}) {
+            reason.replace(whole, file.fileName());
+        }
+        if (!reason.isEmpty()) {
+            reason[0] = reason[0].toLower();
+        }
+    }
+    return {reason.toStdString()};
+}
+
+} // namespace
+
+crossover::Saved writeWholeFile(const QString& path, QByteArrayView bytes) {
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly)) {
-        error = file.errorString();
-        return false;
+        return failureAt(path, file.errorString());
     }
     // QSaveFile buffers the writes and commit() renames the temporary file even when flushing
     // that buffer failed (a full disk, say): every write and the flush are checked before it.
     if (file.write(bytes.data(), bytes.size()) != bytes.size() || !file.flush() ||
         file.error() != QFileDevice::NoError) {
-        error = file.errorString();
+        const QString error = file.errorString();
         file.cancelWriting();
-        return false;
+        return failureAt(path, error);
     }
     if (!file.commit()) {
-        error = file.errorString();
-        return false;
+        return failureAt(path, file.errorString());
     }
-    return true;
+    return std::monostate{};
+}
+
+QString notSavedMessage(const QString& path, const crossover::Failure& failure) {
+    return QStringLiteral("%1 was not saved: %2.")
+        .arg(QFileInfo(path).fileName(), QString::fromStdString(failure.reason));
 }
 
 } // namespace pellix

@@ -1,5 +1,6 @@
 #include "ui/plot/plot_scale.h"
 
+#include "calc/units.h"
 #include "ui/look/contrast.h"
 
 #include <QChar>
@@ -10,7 +11,7 @@
 namespace pellix::plot {
 namespace {
 
-constexpr double Kilo = 1000.0;
+using crossover::units::Kilo;
 
 constexpr double GroupDelayDivisions = 4.0;
 constexpr double EmptyGroupDelayRange = 1.0; // ms

@@ -1,0 +1,36 @@
+// The dialogs every window asks the user through: a file to open, a file to save to, whether to
+// save changes, and a message. The windows get one set from the main window; the desktop's by
+// default, a test's own in its place.
+#pragma once
+
+#include <QMessageBox>
+#include <QString>
+#include <functional>
+
+class QWidget;
+
+namespace pellix {
+
+// What a file dialog shows: its title, its filters ("CSV files (*.csv);;All files (*)") and, when
+// saving, the name it suggests.
+struct FileQuestion {
+    QString title;
+    QString filter;
+    QString suggested = {};
+};
+
+struct Dialogs {
+    // The file to open, or empty when the user cancels.
+    std::function<QString(QWidget* parent, const FileQuestion& question)> openPath;
+    // The file to save to, starting from the suggestion, or empty when the user cancels.
+    std::function<QString(QWidget* parent, const FileQuestion& question)> savePath;
+    // "Save changes to NAME.pellix?": Save, Discard or Cancel.
+    std::function<QMessageBox::StandardButton(QWidget* parent, const QString& question)> askToSave;
+    // A refusal or a failed save, under the title of what was asked ("Save as CSV").
+    std::function<void(QWidget* parent, const QString& title, const QString& message)> report;
+};
+
+// File dialogs and message boxes.
+[[nodiscard]] Dialogs desktopDialogs();
+
+} // namespace pellix
