@@ -7,7 +7,7 @@
 // what the thread keeps between calls as workspace; the band on each instruction set the
 // processor has, with the stages of the longest delay on every way (the largest workspace); and
 // the band's sampling error, its largest distance from a band of 100,000 builds.
-#include "calc/circuit.h"
+#include "calc/filter/circuit.h"
 #include "calc/response/tolerance_band.h"
 #include "calc/stages/way_stages.h"
 #include "tests/calc/filter_design_fixture.h"

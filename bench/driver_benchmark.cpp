@@ -2,11 +2,11 @@
 // update after a trim changes with three 1,000-point drivers loaded (both part sets' curves, the
 // band through the drivers and the region's figures), which must fit in a frame: without output
 // stages, and with a level stage on every way and two all-pass stages on the High way.
-#include "calc/circuit.h"
 #include "calc/drivers/driver_curve.h"
 #include "calc/drivers/frd_reader.h"
 #include "calc/export/design_file.h"
-#include "calc/live_design.h"
+#include "calc/filter/circuit.h"
+#include "calc/filter/live_design.h"
 #include "calc/response/acoustic_figures.h"
 #include "calc/response/curves.h"
 #include "calc/response/tolerance_band.h"

@@ -1,7 +1,7 @@
 // How long the response views take to refresh after an edit: the three part sets' curves with the
 // tolerance band (the plots), the sum's extremes, and a section's tooltip figures with its best
 // component.
-#include "calc/circuit.h"
+#include "calc/filter/circuit.h"
 #include "calc/response/curves.h"
 #include "calc/response/extremes.h"
 #include "calc/response/section_figures.h"

@@ -1,6 +1,5 @@
 #include "calc/two_part_values.h"
 
-#include "calc/bill_of_materials.h"
 #include "calc/standard_values.h"
 #include "calc/value_format.h"
 

@@ -123,6 +123,12 @@ bool isTooLarge(std::string_view text, const ScannedNumber& number) {
     return order > 0;
 }
 
+// Twelve digits keep every typed float (nine digits at most) and drop the noise of scaling.
+constexpr int SignificantDigits = 12;
+
+constexpr std::array ResistorPrefixes{Ohms, Kilohms, Megohms};
+constexpr std::array CapacitorPrefixes{Picofarads, Nanofarads, Microfarads};
+
 } // namespace
 
 double readNumber(std::string_view text) {
@@ -297,6 +303,59 @@ std::string typedFrequencyText(double hertz, std::string_view decimalSeparator) 
     const std::string_view digits(
         buffer.data(), ec == std::errc{} ? static_cast<std::size_t>(end - buffer.data()) : 0);
     return withSeparator(digits, decimalSeparator) + " Hz";
+}
+
+double timesPowerOfTen(double value, int exponent) {
+    double power = 1.0;
+    for (int i = 0; i < std::abs(exponent); ++i) {
+        power *= Decade;
+    }
+    return exponent < 0 ? value / power : value * power;
+}
+
+std::string shortestNumber(double value, std::string_view decimalSeparator) {
+    if (value == 0.0) {
+        value = 0.0; // no "-0"
+    }
+    const int magnitude = value == 0.0 || !std::isfinite(value)
+                              ? 0
+                              : static_cast<int>(std::floor(std::log10(std::abs(value))));
+    const int decimals = std::max(0, SignificantDigits - 1 - magnitude);
+    // The largest double has 309 integer digits; the smallest subnormal takes 335 decimals here.
+    std::array<char, 1024> buffer{};
+    const auto [end, ec] = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value,
+                                         std::chars_format::fixed, decimals);
+    std::string_view digits(buffer.data(),
+                            ec == std::errc{} ? static_cast<std::size_t>(end - buffer.data()) : 0);
+    const auto point = digits.find('.');
+    if (point != std::string_view::npos) {
+        digits.remove_suffix(digits.size() - (digits.find_last_not_of('0') + 1));
+        if (digits.back() == '.') {
+            digits.remove_suffix(1);
+        }
+    }
+    std::string text(digits.substr(0, point));
+    if (point < digits.size()) {
+        text += decimalSeparator;
+        text += digits.substr(point + 1);
+    }
+    return text;
+}
+
+ValueText valueText(double value, PartKind kind, std::string_view decimalSeparator) {
+    const auto prefixes = kind == PartKind::Capacitor ? CapacitorPrefixes : ResistorPrefixes;
+    UnitPrefix chosen = prefixes.front();
+    for (const auto& prefix : prefixes) {
+        if (timesPowerOfTen(value, -prefix.exponent) * (1.0 + SameValueRelative) >= 1.0) {
+            chosen = prefix;
+        }
+    }
+    return valueText(value, chosen, decimalSeparator);
+}
+
+ValueText valueText(double value, UnitPrefix prefix, std::string_view decimalSeparator) {
+    return {shortestNumber(timesPowerOfTen(value, -prefix.exponent), decimalSeparator),
+            prefix.unit};
 }
 
 } // namespace crossover

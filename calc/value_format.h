@@ -94,4 +94,46 @@ inline constexpr DisplayPattern ResistorPattern{"#####.######"};
 // same double, without an exponent, in Hz: "2500 Hz", "0.1 Hz".
 [[nodiscard]] std::string typedFrequencyText(double hertz, std::string_view decimalSeparator);
 
+// A part as the parts list sorts and words it.
+enum class PartKind { Resistor, Capacitor, OpAmp };
+
+// Values that differ by rounding alone (a typed value scaled to farads, a standard value rebuilt
+// from its digits) are the same value.
+inline constexpr double SameValueRelative = 1e-9;
+
+// value * 10^exponent with a single rounding: 10^k is exact up to 10^22, 10^-k is not, so a
+// negative exponent divides.
+[[nodiscard]] double timesPowerOfTen(double value, int exponent);
+
+// A value's number to twelve significant digits in plain notation, without trailing zeros: 7.5
+// farads' worth of float noise away from 7.5 still reads "7.5".
+[[nodiscard]] std::string shortestNumber(double value, std::string_view decimalSeparator);
+
+struct UnitPrefix {
+    int exponent; // the unit in ohms or farads is 10^exponent
+    std::string_view unit;
+};
+inline constexpr UnitPrefix Milliohms{-3, "mΩ"};
+inline constexpr UnitPrefix Ohms{0, "Ω"};
+inline constexpr UnitPrefix Kilohms{3, "kΩ"};
+inline constexpr UnitPrefix Megohms{6, "MΩ"};
+inline constexpr UnitPrefix Teraohms{12, "TΩ"};
+inline constexpr UnitPrefix Femtofarads{-15, "fF"};
+inline constexpr UnitPrefix Picofarads{-12, "pF"};
+inline constexpr UnitPrefix Nanofarads{-9, "nF"};
+inline constexpr UnitPrefix Microfarads{-6, "µF"};
+inline constexpr UnitPrefix Farads{0, "F"};
+
+struct ValueText {
+    std::string number;
+    std::string_view unit;
+};
+
+// A value in ohms or farads with the prefix that keeps the number from 1 to below 1000: "3.74"
+// "kΩ", "1.2" "nF". Below the smallest prefix and above the largest the number leaves that range.
+[[nodiscard]] ValueText valueText(double value, PartKind kind, std::string_view decimalSeparator);
+// The same in the unit given: 4.7 MΩ in kilohms is "4700" "kΩ".
+[[nodiscard]] ValueText valueText(double value, UnitPrefix prefix,
+                                  std::string_view decimalSeparator);
+
 } // namespace crossover

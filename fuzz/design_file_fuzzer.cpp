@@ -4,7 +4,7 @@
 // and the document saves and reads back to the same document, the second save byte for byte the
 // first.
 #include "calc/export/design_file.h"
-#include "calc/live_design.h"
+#include "calc/filter/live_design.h"
 
 #include <cstddef>
 #include <cstdint>

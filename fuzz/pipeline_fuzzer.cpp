@@ -9,13 +9,13 @@
 //
 // The input: a header of HeaderBytes bytes (see Header), then the box texts in the section
 // table's order, each section's component then its frequency, separated by zero bytes.
-#include "calc/bill_of_materials.h"
-#include "calc/design_checks.h"
 #include "calc/drivers/driver_curve.h"
+#include "calc/export/bill_of_materials.h"
 #include "calc/export/csv.h"
 #include "calc/export/netlist.h"
-#include "calc/live_design.h"
+#include "calc/filter/live_design.h"
 #include "calc/response/curves.h"
+#include "calc/response/design_checks.h"
 #include "calc/response/network.h"
 #include "calc/response/tolerance_band.h"
 

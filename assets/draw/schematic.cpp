@@ -1,7 +1,7 @@
 #include "schematic.h"
 
-#include "calc/bill_of_materials.h"
-#include "calc/circuit.h"
+#include "calc/export/bill_of_materials.h"
+#include "calc/filter/circuit.h"
 #include "sheet.h"
 
 #include <QColor>

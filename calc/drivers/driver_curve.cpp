@@ -1,7 +1,7 @@
 #include "calc/drivers/driver_curve.h"
 
 #include "calc/drivers/minimum_phase.h"
-#include "calc/response/curves.h"
+#include "calc/frequencies.h"
 
 #include <algorithm>
 #include <cmath>

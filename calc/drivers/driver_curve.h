@@ -4,7 +4,7 @@
 #pragma once
 
 #include "calc/drivers/driver_response.h"
-#include "calc/response/s_domain.h"
+#include "calc/s_domain.h"
 
 #include <complex>
 #include <optional>

@@ -3,7 +3,7 @@
 // The text is UTF-8 as it comes.
 #pragma once
 
-#include "calc/bill_of_materials.h"
+#include "calc/export/bill_of_materials.h"
 
 #include <span>
 #include <string>

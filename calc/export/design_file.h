@@ -4,9 +4,9 @@
 // could not have set is refused with a reason that names the file.
 #pragma once
 
-#include "calc/bill_of_materials.h"
 #include "calc/drivers/driver_response.h"
-#include "calc/live_design.h"
+#include "calc/export/bill_of_materials.h"
+#include "calc/filter/live_design.h"
 #include "calc/result.h"
 #include "calc/section_table.h"
 #include "calc/standard_values.h"

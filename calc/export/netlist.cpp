@@ -1,7 +1,7 @@
 #include "calc/export/netlist.h"
 
-#include "calc/bill_of_materials.h"
-#include "calc/response/curves.h"
+#include "calc/export/bill_of_materials.h"
+#include "calc/frequencies.h"
 #include "calc/ways.h"
 
 #include <array>

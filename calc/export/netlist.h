@@ -4,7 +4,7 @@
 // over the audio band whose table `ngspice -b` prints.
 #pragma once
 
-#include "calc/circuit.h"
+#include "calc/filter/circuit.h"
 #include "calc/standard_values.h"
 #include "calc/ways.h"
 

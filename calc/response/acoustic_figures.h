@@ -2,7 +2,7 @@
 // how far it and the tolerance builds stray from that mean.
 #pragma once
 
-#include "calc/circuit.h"
+#include "calc/filter/circuit.h"
 #include "calc/response/curves.h"
 #include "calc/response/extremes.h"
 #include "calc/response/tolerance_band.h"

@@ -5,7 +5,7 @@
 // every choice gives the same numbers to the last bit (no fused multiply-add, no reordering).
 #pragma once
 
-#include "calc/circuit.h"
+#include "calc/filter/circuit.h"
 #include "calc/stages/way_stages.h"
 #include "calc/ways.h"
 

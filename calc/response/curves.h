@@ -2,7 +2,8 @@
 // on one grid of frequencies.
 #pragma once
 
-#include "calc/circuit.h"
+#include "calc/filter/circuit.h"
+#include "calc/frequencies.h"
 #include "calc/ways.h"
 
 #include <array>
@@ -11,14 +12,6 @@
 #include <vector>
 
 namespace crossover {
-
-// The grid every curve and band is given on: 10 Hz to 40 kHz, both included, evenly spaced on a
-// logarithmic scale at (the nearest whole number of intervals to) 48 points per decade.
-inline constexpr double GridLowestFrequency = 10.0;
-inline constexpr double GridHighestFrequency = 40e3;
-inline constexpr double GridPointsPerDecade = 48.0;
-// The grid's frequencies in hertz, ascending.
-[[nodiscard]] std::span<const double> responseGrid();
 
 // A curve's values are NaN at the grid points where it is absent (outside a driver's range).
 struct Curve {

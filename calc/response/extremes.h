@@ -2,7 +2,7 @@
 // the whole filter, for one crossover pair, and for the tolerance band.
 #pragma once
 
-#include "calc/circuit.h"
+#include "calc/filter/circuit.h"
 #include "calc/response/tolerance_band.h"
 #include "calc/section_table.h"
 

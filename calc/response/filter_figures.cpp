@@ -1,6 +1,6 @@
 #include "calc/response/filter_figures.h"
 
-#include "calc/design_checks.h"
+#include "calc/response/design_checks.h"
 
 #include <algorithm>
 

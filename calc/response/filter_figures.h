@@ -3,8 +3,8 @@
 // under it. The Build window only words and draws these.
 #pragma once
 
-#include "calc/circuit.h"
-#include "calc/frequency_range.h"
+#include "calc/filter/circuit.h"
+#include "calc/frequencies.h"
 #include "calc/response/acoustic_figures.h"
 #include "calc/response/curves.h"
 #include "calc/response/extremes.h"

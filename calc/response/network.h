@@ -4,8 +4,8 @@
 #pragma once
 
 #include "calc/cell_formulas.h"
-#include "calc/circuit.h"
-#include "calc/response/s_domain.h"
+#include "calc/filter/circuit.h"
+#include "calc/s_domain.h"
 #include "calc/ways.h"
 
 #include <array>

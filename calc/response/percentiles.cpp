@@ -1,6 +1,6 @@
 #include "calc/response/percentiles.h"
 
-#include "calc/response/s_domain.h"
+#include "calc/s_domain.h"
 #include "calc/value_format.h"
 
 #include <algorithm>

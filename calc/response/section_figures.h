@@ -3,7 +3,7 @@
 #pragma once
 
 #include "calc/cell_formulas.h"
-#include "calc/circuit.h"
+#include "calc/filter/circuit.h"
 #include "calc/section_table.h"
 #include "calc/standard_values.h"
 

@@ -2,8 +2,8 @@
 // within their tolerances, at two percentiles, frequency by frequency.
 #pragma once
 
-#include "calc/circuit.h"
-#include "calc/frequency_range.h"
+#include "calc/filter/circuit.h"
+#include "calc/frequencies.h"
 #include "calc/response/band_kernel.h"
 #include "calc/standard_values.h"
 

@@ -1,6 +1,6 @@
 #include "calc/stages/delay_stages.h"
 
-#include "calc/stage_lines.h"
+#include "calc/stages/stage_lines.h"
 #include "calc/stages/stage_values.h"
 
 #include <numbers>

@@ -1,7 +1,7 @@
 #include "calc/stages/level_stage.h"
 
-#include "calc/response/s_domain.h"
-#include "calc/stage_lines.h"
+#include "calc/s_domain.h"
+#include "calc/stages/stage_lines.h"
 #include "calc/stages/stage_values.h"
 
 #include <cmath>

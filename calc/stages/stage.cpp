@@ -1,7 +1,7 @@
 #include "calc/stages/stage.h"
 
-#include "calc/bill_of_materials.h"
 #include "calc/stages/stage_values.h"
+#include "calc/value_format.h"
 
 namespace crossover {
 

@@ -5,7 +5,7 @@
 // (way_stages.h), so a new kind of stage is one file of its own.
 #pragma once
 
-#include "calc/response/s_domain.h"
+#include "calc/s_domain.h"
 #include "calc/standard_values.h"
 
 #include <cstddef>

@@ -1,5 +1,5 @@
-#include "calc/bill_of_materials.h"
-#include "calc/stage_lines.h"
+#include "calc/export/bill_of_materials.h"
+#include "calc/stages/stage_lines.h"
 #include "filter_design_fixture.h"
 
 #include <algorithm>

@@ -1,4 +1,4 @@
-#include "calc/design_checks.h"
+#include "calc/response/design_checks.h"
 #include "filter_design_fixture.h"
 
 #include <gtest/gtest.h>

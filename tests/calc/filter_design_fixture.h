@@ -2,7 +2,7 @@
 // the component as its echo label shows it, and the section's results while it has them.
 #pragma once
 
-#include "calc/circuit.h"
+#include "calc/filter/circuit.h"
 #include "calc/section_calculator.h"
 
 #include <array>

@@ -1,10 +1,10 @@
 // A section whose parts no one makes has no usable parts for any reader of the filter: the bill
 // of materials, its CSV, the netlist, the response and the checks, which say why.
-#include "calc/bill_of_materials.h"
-#include "calc/design_checks.h"
+#include "calc/export/bill_of_materials.h"
 #include "calc/export/csv.h"
 #include "calc/export/netlist.h"
 #include "calc/response/curves.h"
+#include "calc/response/design_checks.h"
 #include "filter_design_fixture.h"
 
 #include <algorithm>

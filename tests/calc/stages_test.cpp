@@ -1,7 +1,7 @@
-#include "calc/circuit.h"
+#include "calc/filter/circuit.h"
 #include "calc/response/network.h"
 #include "calc/response/tolerance_band.h"
-#include "calc/stage_lines.h"
+#include "calc/stages/stage_lines.h"
 #include "calc/stages/way_stages.h"
 #include "filter_design_fixture.h"
 
@@ -191,8 +191,7 @@ TEST(StageParts, ReferencesFollowTheWayAndTheStage) {
                                                     "RtM2", "CtM2", "RpM2", "RqM2"}));
     const auto drawings = stages.drawings(crossover::WayTable[1], ".");
     ASSERT_EQ(drawings.size(), 2U);
-    EXPECT_EQ(drawings[0].captions,
-              (std::vector<std::string>{"RgM 18.7 kΩ", "RfM 11.8 kΩ"}));
+    EXPECT_EQ(drawings[0].captions, (std::vector<std::string>{"RgM 18.7 kΩ", "RfM 11.8 kΩ"}));
     EXPECT_EQ(drawings[1].captions,
               (std::vector<std::string>{"RpM1\u20132 10 kΩ", "RqM1\u20132 10 kΩ",
                                         "RtM1\u20132 6.04 kΩ", "CtM1\u20132 2.4 nF"}));
@@ -264,8 +263,8 @@ TEST(OutputStages, WholeFilterIsTheUntrimmedFilterThroughTheStages) {
 // ways' stages differ build by build, and the band no longer moves as one.
 TEST(OutputStages, BandDrawsTheStagesPartsWithinTheirTolerance) {
     const auto design = pellix_test::filterDesign(pellix_test::RealisticTexts);
-    const auto untrimmed = crossover::toleranceBand(
-        crossover::filterParts(design.sections, crossover::PartSet::Fine));
+    const auto untrimmed =
+        crossover::toleranceBand(crossover::filterParts(design.sections, crossover::PartSet::Fine));
     crossover::WayOutputs outputs;
     for (auto& trims : outputs.alignment) {
         trims.levelDb = -6.0;

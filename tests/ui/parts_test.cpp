@@ -1,7 +1,7 @@
 // The window's notes on buying the parts: the value labels' tooltips, the echo labels' section
 // notes, the copy menu and the parts list on the clipboard.
 #include "assets/draw/schematic.h"
-#include "calc/circuit.h"
+#include "calc/filter/circuit.h"
 #include "ui/main_window/main_window.h"
 #include "window_test_fixture.h"
 

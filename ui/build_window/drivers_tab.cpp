@@ -1,9 +1,9 @@
 #include "ui/build_window/drivers_tab.h"
 
 #include "assets/draw/stages.h"
-#include "calc/bill_of_materials.h"
 #include "calc/drivers/frd_reader.h"
-#include "calc/stage_lines.h"
+#include "calc/export/bill_of_materials.h"
+#include "calc/stages/stage_lines.h"
 #include "calc/stages/way_stages.h"
 #include "ui/look/contrast.h"
 #include "ui/model/design_model.h"

@@ -3,7 +3,7 @@
 // design's checks.
 #pragma once
 
-#include "calc/circuit.h"
+#include "calc/filter/circuit.h"
 #include "ui/plot/response_plot.h"
 
 #include <QLocale>

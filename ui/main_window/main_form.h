@@ -3,7 +3,7 @@
 // binding connects the boxes and labels to the design, the window the buttons to its commands.
 #pragma once
 
-#include "calc/circuit.h"
+#include "calc/filter/circuit.h"
 #include "calc/section_table.h"
 
 #include <QString>

@@ -4,9 +4,9 @@
 // response). It tells its readers what changed.
 #pragma once
 
-#include "calc/bill_of_materials.h"
 #include "calc/drivers/driver_response.h"
-#include "calc/live_design.h"
+#include "calc/export/bill_of_materials.h"
+#include "calc/filter/live_design.h"
 #include "calc/standard_values.h"
 #include "ui/notes/section_notes.h"
 

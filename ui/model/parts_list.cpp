@@ -1,7 +1,7 @@
 #include "ui/model/parts_list.h"
 
 #include "calc/export/csv.h"
-#include "calc/stage_lines.h"
+#include "calc/stages/stage_lines.h"
 #include "ui/model/design_model.h"
 #include "ui/notes/figure_text.h"
 #include "ui/platform/byte_view.h"

@@ -2,7 +2,7 @@
 // an HTML table that declares UTF-8, from any window; or as a CSV file.
 #pragma once
 
-#include "calc/bill_of_materials.h"
+#include "calc/export/bill_of_materials.h"
 #include "calc/result.h"
 
 #include <QLocale>

@@ -1,6 +1,6 @@
 #include "ui/notes/part_notes.h"
 
-#include "calc/bill_of_materials.h"
+#include "calc/export/bill_of_materials.h"
 #include "calc/two_part_values.h"
 #include "ui/notes/figure_text.h"
 #include "ui/platform/byte_view.h"

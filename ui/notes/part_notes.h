@@ -3,7 +3,7 @@
 // as the labels do.
 #pragma once
 
-#include "calc/live_design.h"
+#include "calc/filter/live_design.h"
 #include "ui/notes/section_notes.h"
 #include "ui/notes/value_text.h"
 

@@ -1,6 +1,6 @@
 #include "ui/notes/section_notes.h"
 
-#include "calc/bill_of_materials.h"
+#include "calc/export/bill_of_materials.h"
 #include "calc/response/network.h"
 #include "ui/notes/figure_text.h"
 #include "ui/notes/value_text.h"

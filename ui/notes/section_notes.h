@@ -3,8 +3,8 @@
 // in the advised range, and the summed level of the whole filter or of the section's pair.
 #pragma once
 
-#include "calc/echo_figures.h"
-#include "calc/live_design.h"
+#include "calc/filter/live_design.h"
+#include "calc/response/echo_figures.h"
 
 #include <QLocale>
 #include <QString>

@@ -1,4 +1,4 @@
-#include "calc/circuit.h"
+#include "calc/filter/circuit.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,6 +1,6 @@
-#include "calc/design_checks.h"
+#include "calc/response/design_checks.h"
 
-#include "calc/bill_of_materials.h"
+#include "calc/filter/channel_parts.h"
 #include "calc/response/section_figures.h"
 #include "calc/value_format.h"
 

@@ -1,4 +1,4 @@
-#include "calc/echo_figures.h"
+#include "calc/response/echo_figures.h"
 
 #include "calc/response/network.h"
 

@@ -1,7 +1,6 @@
-#include "calc/stage_lines.h"
+#include "calc/stages/stage_lines.h"
 
-#include "calc/bill_of_materials.h"
-#include "calc/frequency_range.h"
+#include "calc/frequencies.h"
 #include "calc/units.h"
 #include "calc/value_format.h"
 

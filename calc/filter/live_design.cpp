@@ -1,4 +1,4 @@
-#include "calc/live_design.h"
+#include "calc/filter/live_design.h"
 
 #include <algorithm>
 

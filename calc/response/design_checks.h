@@ -3,7 +3,7 @@
 // too small or too large to work well in the circuit.
 #pragma once
 
-#include "calc/circuit.h"
+#include "calc/filter/circuit.h"
 #include "calc/standard_values.h"
 
 #include <string>

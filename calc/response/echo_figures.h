@@ -3,7 +3,7 @@
 // with either choice of parts, and its best components for the last few frequencies it had.
 #pragma once
 
-#include "calc/live_design.h"
+#include "calc/filter/live_design.h"
 #include "calc/response/extremes.h"
 #include "calc/response/section_figures.h"
 #include "calc/result.h"

@@ -4,7 +4,7 @@
 // calculator give for the texts.
 #pragma once
 
-#include "calc/circuit.h"
+#include "calc/filter/circuit.h"
 #include "calc/section_calculator.h"
 
 #include <array>
