@@ -4,6 +4,7 @@
 #pragma once
 
 #include "calc/section_table.h"
+#include "calc/trims.h"
 
 #include <array>
 #include <cstddef>
@@ -64,23 +65,8 @@ inline constexpr std::string_view SumNode = "sum";
 // A value for each way that has an output of its own, in the table's order.
 template <class Value> using PerOutputWay = std::array<Value, OutputWayCount>;
 
-// How the builder trims a way at its output: its level, its polarity, its delay, and how much
-// farther from the listener its driver's acoustic centre sits than the others' (which delays its
-// sound at the speed of sound). The defaults change nothing.
-struct WayAlignment {
-    double levelDb = 0.0;
-    double delayMicroseconds = 0.0;
-    double offsetMillimetres = 0.0;
-    bool inverted = false;
+// A way's trims, WayAlignment, and their table are in calc/trims.h.
 
-    friend bool operator==(const WayAlignment&, const WayAlignment&) = default;
-};
-
-// The ranges the builder can set a way's trims in.
-inline constexpr double LowestLevelDb = -30.0;
-inline constexpr double HighestLevelDb = 10.0;
-inline constexpr double HighestDelayMicroseconds = 2000.0;
-inline constexpr double LargestOffsetMillimetres = 500.0;
 // Metres per second, for a driver's offset as a delay.
 inline constexpr double SpeedOfSound = 343.0;
 

@@ -1,8 +1,9 @@
 // Feeds arbitrary bytes to the design-file reader. The reader is a pure function, so a refusal
 // cannot touch a design; what is checked is what opening an accepted file does: a refusal gives a
-// reason; replaying an accepted document's box edits into a fresh design gives its boxes back;
-// and the document saves and reads back to the same document, the second save byte for byte the
-// first.
+// reason; an accepted document's trims are each in its range and a value the Drivers tab's control
+// holds as it is; replaying an accepted document's box edits into a fresh design gives its boxes
+// back; and the document saves and reads back to the same document, the second save byte for byte
+// the first.
 #include "calc/export/design_file.h"
 #include "calc/filter/live_design.h"
 
@@ -26,6 +27,14 @@ constexpr std::string_view Point = ".";
 }
 
 void checkOpened(const crossover::DesignDocument& document) {
+    for (const crossover::WayAlignment& alignment : document.alignment) {
+        for (const crossover::TrimRow& trim : crossover::TrimTable) {
+            const double value = trim.valueIn(alignment);
+            if (value < trim.lowest || value > trim.highest || !trim.heldExactly(value)) {
+                fail("an opened trim is not one the Drivers tab holds", trim.fileKey);
+            }
+        }
+    }
     crossover::LiveDesign design;
     for (const auto& edit : crossover::replayEdits(document.sections)) {
         if (edit.component) {

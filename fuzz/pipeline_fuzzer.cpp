@@ -51,15 +51,24 @@ constexpr std::string_view Point = ".";
 // ---- The input ---------------------------------------------------------------------------------
 
 // Byte 0: flags; byte 1: a bit per section, set to edit its frequency before its component;
-// byte 2: channels; then three bytes per way: level, delay and offset, each a fraction of its
-// range.
+// byte 2: channels; then, way after way, a byte for each number of the trim table (level, delay
+// and offset), a fraction of its range. Each switch of the trim table (Invert) takes a bit per way
+// from bit FirstSwitchBit of byte 0 on, switch after switch, continued in bytes after the ways'
+// bytes once byte 0 is full. A row added to the trim table reaches the header without an edit here.
 enum Flag : std::uint8_t {
     CoarseParts = 1U << 0U,
     WithBand = 1U << 1U,
-    InvertFirstWay = 1U << 2U, // and the next two bits the other ways
 };
-constexpr std::size_t TrimBytesPerWay = 3;
-constexpr std::size_t HeaderBytes = 3 + TrimBytesPerWay * OutputWayCount;
+constexpr std::size_t FirstSwitchBit = 2;
+constexpr std::size_t BitsPerByte = 8;
+constexpr std::size_t NumberTrims = static_cast<std::size_t>(std::count_if(
+    TrimTable.begin(), TrimTable.end(), [](const TrimRow& t) { return !t.isSwitch(); }));
+constexpr std::size_t SwitchTrims = TrimCount - NumberTrims;
+constexpr std::size_t TrimBytesPerWay = NumberTrims;
+constexpr std::size_t TrimBytesAt = 3;
+constexpr std::size_t FlagBits = FirstSwitchBit + SwitchTrims * OutputWayCount;
+constexpr std::size_t MoreFlagBytes = (FlagBits + BitsPerByte - 1) / BitsPerByte - 1;
+constexpr std::size_t HeaderBytes = TrimBytesAt + TrimBytesPerWay * OutputWayCount + MoreFlagBytes;
 constexpr double ByteSteps = 255.0;
 
 double within(std::uint8_t byte, double lowest, double highest) {
@@ -83,14 +92,24 @@ std::optional<Input> inputOf(std::string_view bytes) {
     input.parts = (byte(0) & CoarseParts) != 0 ? PartsChoice::Coarse : PartsChoice::Fine;
     input.band = (byte(0) & WithBand) != 0;
     input.channels = FewestChannels + byte(2) % (MostChannels - FewestChannels + 1);
+    // Bit `bit` of the flags: byte 0's, then the bytes after the ways' bytes.
+    const auto flag = [&](std::size_t bit) {
+        const std::size_t at = bit < BitsPerByte ? 0
+                                                 : TrimBytesAt + TrimBytesPerWay * OutputWayCount +
+                                                       bit / BitsPerByte - 1;
+        return ((static_cast<unsigned>(byte(at)) >> (bit % BitsPerByte)) & 1U) != 0;
+    };
     for (std::size_t w = 0; w < OutputWayCount; ++w) {
-        const std::size_t at = 3 + TrimBytesPerWay * w;
-        input.alignment[w] = {
-            within(byte(at), LowestLevelDb, HighestLevelDb),
-            within(byte(at + 1), 0.0, HighestDelayMicroseconds),
-            within(byte(at + 2), -LargestOffsetMillimetres, LargestOffsetMillimetres),
-            (byte(0) & (InvertFirstWay << w)) != 0,
-        };
+        std::size_t at = TrimBytesAt + TrimBytesPerWay * w;
+        std::size_t switchBit = FirstSwitchBit + w;
+        for (const TrimRow& trim : TrimTable) {
+            if (trim.isSwitch()) {
+                trim.setIn(input.alignment[w], flag(switchBit) ? 1.0 : 0.0);
+                switchBit += OutputWayCount;
+            } else {
+                trim.setIn(input.alignment[w], within(byte(at++), trim.lowest, trim.highest));
+            }
+        }
     }
     std::string_view texts = bytes.substr(HeaderBytes);
     const auto next = [&texts] {

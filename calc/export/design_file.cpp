@@ -35,12 +35,32 @@ std::string_view wordOf(const std::array<std::pair<Value, std::string_view>, N>&
     return words.front().second;
 }
 
-// A section's frequency box as the file names it: the section's name without its hyphen.
-std::string frequencyKey(const FilterSection& section) {
-    std::string key(section.name);
-    std::erase(key, '-');
-    return key;
-}
+// Each section's keys in the file: its component box's in "boxes", and its frequency box's in
+// "boxes" and "edited". They are the file's own words, in the section table's order, apart from
+// the names the windows and the schematic give the sections and their parts, so that renaming
+// those leaves every file as it was.
+struct SectionKeys {
+    SectionId id;
+    std::string_view component;
+    std::string_view frequency;
+};
+constexpr auto SectionKeyTable = std::to_array<SectionKeys>({
+    {SectionId::HighPass, "C1", "HighPass"},
+    {SectionId::MidLowPass, "R1", "MidLowPass"},
+    {SectionId::MidHighPass, "C2", "MidHighPass"},
+    {SectionId::LowPass, "R2", "LowPass"},
+});
+static_assert([] {
+    if (SectionKeyTable.size() != SectionCount) {
+        return false;
+    }
+    for (std::size_t i = 0; i < SectionCount; ++i) {
+        if (SectionKeyTable[i].id != SectionTable[i].id) {
+            return false;
+        }
+    }
+    return true;
+}());
 
 // ---- Writing ----
 
@@ -164,6 +184,24 @@ bool flag(const Json& object, std::string_view key, const std::string& where, bo
     return value->get<bool>();
 }
 
+// A trim of a way, at its default when missing: in its row's range and, for a number, a value
+// the Drivers tab's control holds as it is (12 µs, not 12.9 µs, which the tab would show as 12).
+double trimIn(const Json& way, const TrimRow& trim, const std::string& where) {
+    if (trim.isSwitch()) {
+        return flag(way, trim.fileKey, where, false) ? 1.0 : 0.0;
+    }
+    const double value = numberIn(way, trim.fileKey, where, trim.lowest, trim.highest, 0.0);
+    if (!trim.heldExactly(value)) {
+        const std::string kind = trim.decimals == 0
+                                     ? "a whole number"
+                                     : "a number in steps of " + boundText(1.0 / trim.perUnit());
+        throw Refusal{pathOf(where, trim.fileKey) + " must be " + kind + " from " +
+                      boundText(trim.lowest) + " to " + boundText(trim.highest) + ", not " +
+                      jsonNumber(value)};
+    }
+    return value;
+}
+
 template <class Value, std::size_t N>
 Value wordIn(const Json& object, std::string_view key, const std::string& where,
              const std::array<std::pair<Value, std::string_view>, N>& words, Value otherwise) {
@@ -256,17 +294,17 @@ DesignDocument documentIn(const Json& root) {
     const Json* boxes = member(root, "boxes");
     const Json* edited = member(root, "edited");
     for (std::size_t i = 0; i < SectionCount; ++i) {
-        const FilterSection& section = SectionTable[i];
-        const std::string frequency = frequencyKey(section);
+        const SectionKeys& keys = SectionKeyTable[i];
         SectionBoxes& read = document.sections[i];
-        read.component = textIn(boxes ? *boxes : empty, section.componentPart, "boxes");
-        read.frequency = textIn(boxes ? *boxes : empty, frequency, "boxes");
+        read.component = textIn(boxes ? *boxes : empty, keys.component, "boxes");
+        read.frequency = textIn(boxes ? *boxes : empty, keys.frequency, "boxes");
         // Without a word, the boxes are replayed component first, as they are usually typed.
         const auto typed =
             read.frequency.empty()
                 ? (read.component.empty() ? LiveDesign::Edit::None : LiveDesign::Edit::Component)
                 : LiveDesign::Edit::Frequency;
-        read.lastEdit = wordIn(edited ? *edited : empty, frequency, "edited", EditWords, typed);
+        read.lastEdit =
+            wordIn(edited ? *edited : empty, keys.frequency, "edited", EditWords, typed);
     }
     document.parts = wordIn(root, "parts", "", PartsWords, PartsChoice::Fine);
     const double channels =
@@ -287,12 +325,9 @@ DesignDocument documentIn(const Json& root) {
             throw Refusal{where + " must be an object"};
         }
         WayAlignment& alignment = document.alignment[indexOf(row.way)];
-        alignment.levelDb = numberIn(*way, "level_db", where, LowestLevelDb, HighestLevelDb, 0.0);
-        alignment.delayMicroseconds =
-            numberIn(*way, "delay_us", where, 0.0, HighestDelayMicroseconds, 0.0);
-        alignment.offsetMillimetres = numberIn(*way, "offset_mm", where, -LargestOffsetMillimetres,
-                                               LargestOffsetMillimetres, 0.0);
-        alignment.inverted = flag(*way, "inverted", where, false);
+        for (const TrimRow& trim : TrimTable) {
+            trim.setIn(alignment, trimIn(*way, trim, where));
+        }
         WayDriver& driver = document.drivers[indexOf(row.way)];
         driver.response = driverIn(*way, where);
         driver.minimumPhase = flag(*way, "minimum_phase", where, false) ||
@@ -341,13 +376,12 @@ std::string designText(const DesignDocument& document) {
     std::string frequencies;
     std::string edited;
     for (std::size_t i = 0; i < SectionCount; ++i) {
-        const FilterSection& section = SectionTable[i];
+        const SectionKeys& keys = SectionKeyTable[i];
         const SectionBoxes& boxes = document.sections[i];
         const std::string separator = i == 0 ? "" : ", ";
-        out += separator + jsonString(section.componentPart) + ": " + jsonString(boxes.component);
-        frequencies +=
-            ", " + jsonString(frequencyKey(section)) + ": " + jsonString(boxes.frequency);
-        edited += separator + jsonString(frequencyKey(section)) + ": " +
+        out += separator + jsonString(keys.component) + ": " + jsonString(boxes.component);
+        frequencies += ", " + jsonString(keys.frequency) + ": " + jsonString(boxes.frequency);
+        edited += separator + jsonString(keys.frequency) + ": " +
                   jsonString(wordOf(EditWords, boxes.lastEdit));
     }
     out += frequencies + "},\n \"edited\": {" + edited + "},\n";
@@ -357,11 +391,13 @@ std::string designText(const DesignDocument& document) {
         const WayAlignment& alignment = document.alignment[indexOf(row.way)];
         const WayDriver& driver = document.drivers[indexOf(row.way)];
         out += (row.way == WayTable.front().way ? "\n  " : ",\n  ") + jsonString(row.name) + ": {";
-        out += "\"level_db\": " + jsonNumber(alignment.levelDb) +
-               ", \"delay_us\": " + jsonNumber(alignment.delayMicroseconds) +
-               ", \"offset_mm\": " + jsonNumber(alignment.offsetMillimetres) +
-               ", \"inverted\": " + jsonBool(alignment.inverted) +
-               ", \"minimum_phase\": " + jsonBool(driver.minimumPhase) + ",\n   \"driver\": ";
+        for (const TrimRow& trim : TrimTable) {
+            out += jsonString(trim.fileKey) + ": " +
+                   (trim.isSwitch() ? jsonBool(alignment.*trim.flag)
+                                    : jsonNumber(alignment.*trim.number)) +
+                   ", ";
+        }
+        out += "\"minimum_phase\": " + jsonBool(driver.minimumPhase) + ",\n   \"driver\": ";
         writeDriver(out, driver);
         out += "}";
     }

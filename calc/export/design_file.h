@@ -1,7 +1,8 @@
 // A design as a file: the eight boxes as typed and which box of each section changed last, the
 // choice of parts, the channels, and each way's trims and driver. JSON in UTF-8, read leniently
 // (unknown keys ignored, missing ones at their defaults) and written strictly; a value a user
-// could not have set is refused with a reason that names the file.
+// could not have set is refused with a reason that names the file, a trim finer than its control
+// in the Drivers tab holds (12.9 µs where it holds whole microseconds) among them.
 #pragma once
 
 #include "calc/drivers/driver_response.h"

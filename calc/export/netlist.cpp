@@ -188,15 +188,21 @@ std::string spiceNetlist(const BuiltFilter& built) {
         const auto say = [&said](const std::string& trim) {
             said += (said.empty() ? " " : ", ") + trim;
         };
-        if (trims.levelDb != 0.0) {
-            say("level " + std::string(trims.levelDb > 0.0 ? "+" : "") +
-                shortestNumber(trims.levelDb, SpiceDecimalSeparator) + " dB");
-        }
-        if (trims.delayMicroseconds > 0.0) {
-            say("delay " + shortestNumber(trims.delayMicroseconds, SpiceDecimalSeparator) + " us");
-        }
-        if (trims.inverted) {
-            say("inverted");
+        // Each trim of the table that a stage stands for and that is not at its default: a switch
+        // by its word, a number with its sign where its range has negatives and its unit.
+        for (const TrimRow& trim : TrimTable) {
+            const double value = trim.valueIn(trims);
+            if (trim.netlistWord.empty() || value == 0.0) {
+                continue;
+            }
+            if (trim.isSwitch()) {
+                say(std::string(trim.netlistWord));
+            } else {
+                say(std::string(trim.netlistWord) + " " +
+                    (trim.lowest < 0.0 && value > 0.0 ? "+" : "") +
+                    shortestNumber(value, SpiceDecimalSeparator) + " " +
+                    std::string(trim.netlistUnit));
+            }
         }
         if (!said.empty()) {
             out.line({"*", std::string(way.name) + " trims:" + said});

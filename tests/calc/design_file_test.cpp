@@ -2,6 +2,7 @@
 // file a user could not have written is refused with its name and the reason.
 #include "calc/export/design_file.h"
 
+#include <cmath>
 #include <gtest/gtest.h>
 #include <string>
 #include <utility>
@@ -37,7 +38,7 @@ DesignDocument aligned() {
     document.parts = crossover::PartsChoice::Coarse;
     document.channels = 3;
     document.alignment[0] = {-4.0, 58.0, 20.0, true};
-    document.alignment[1] = {-1.5, 0.0, -12.5, false};
+    document.alignment[1] = {-1.5, 0.0, -12.0, false};
     document.drivers[0] = {driver("tweeter \"a\".frd", 30, true), false};
     document.drivers[1] = {driver("mid.frd", 12, false), true};
     return document;
@@ -50,6 +51,53 @@ TEST(DesignFile, ReadsBackWhatItWrote) {
     ASSERT_TRUE(read) << read.reason();
     EXPECT_EQ(*read, document);
     EXPECT_EQ(crossover::designText(*read), text);
+}
+
+// Every value the Drivers tab's controls hold, at each end of each range and each step between,
+// is written as the trim table's key and reads back as it was; the file's text is the one earlier
+// Pellix versions wrote.
+TEST(DesignFile, ReadsBackEveryValueTheTabHolds) {
+    for (const crossover::TrimRow& trim : crossover::TrimTable) {
+        const auto units = static_cast<long long>(std::lround(trim.lowest * trim.perUnit()));
+        const auto last = static_cast<long long>(std::lround(trim.highest * trim.perUnit()));
+        for (long long unit = units; unit <= last; ++unit) {
+            DesignDocument document;
+            // What the control's value is: the nearest double to the decimal number it shows.
+            trim.setIn(document.alignment[2], static_cast<double>(unit) / trim.perUnit());
+            const auto read = crossover::readDesign("d.pellix", crossover::designText(document));
+            ASSERT_TRUE(read) << trim.fileKey << " " << unit << ": " << read.reason();
+            ASSERT_EQ(*read, document) << trim.fileKey << " " << unit;
+        }
+    }
+    crossover::DesignDocument document;
+    document.alignment[0] = {-4.0, 58.0, 0.0, false};
+    document.alignment[1] = {-1.0, 0.0, 0.0, false};
+    EXPECT_EQ(crossover::designText(document),
+              R"({"format": "pellix-design", "version": 1,
+ "boxes": {"C1": "", "R1": "", "C2": "", "R2": "", "HighPass": "", "MidLowPass": "", "MidHighPass": "", "LowPass": ""},
+ "edited": {"HighPass": "none", "MidLowPass": "none", "MidHighPass": "none", "LowPass": "none"},
+ "parts": "fine", "channels": 2,
+ "ways": {
+  "High": {"level_db": -4.0, "delay_us": 58.0, "offset_mm": 0.0, "inverted": false, "minimum_phase": false,
+   "driver": null},
+  "Mid": {"level_db": -1.0, "delay_us": 0.0, "offset_mm": 0.0, "inverted": false, "minimum_phase": false,
+   "driver": null},
+  "Low": {"level_db": 0.0, "delay_us": 0.0, "offset_mm": 0.0, "inverted": false, "minimum_phase": false,
+   "driver": null}}}
+)");
+}
+
+// A trim the Drivers tab's control cannot show as it is (12.9 µs, where the box holds whole
+// microseconds and would show 12 while the response took 12.9) is refused rather than read: the
+// file and the tab hold every trim at the same resolution. Written another way, the same value is
+// read.
+TEST(DesignFile, ReadsATrimOnTheControlsResolutionHoweverWritten) {
+    const auto read = crossover::readDesign(
+        "d.pellix", R"({"format": "pellix-design", "ways": {"High": {"delay_us": 1.2e1,
+                       "level_db": -4.10, "offset_mm": -0.0}}})");
+    ASSERT_TRUE(read) << read.reason();
+    EXPECT_EQ(read->alignment[0].delayMicroseconds, 12.0);
+    EXPECT_EQ(read->alignment[0].levelDb, -4.1);
 }
 
 // The captions a sequence of edits leaves, and the ones a replay of its file gives.
@@ -176,6 +224,18 @@ INSTANTIATE_TEST_SUITE_P(
         RefusedCase{"DelayAbove", withWay(R"({"delay_us": 2000.5})"),
                     "design.pellix cannot be opened: ways.High.delay_us must be a number from "
                     "0 to 2000."},
+        RefusedCase{"DelayBetweenMicroseconds", withWay(R"({"delay_us": 12.9})"),
+                    "design.pellix cannot be opened: ways.High.delay_us must be a whole number "
+                    "from 0 to 2000, not 12.9."},
+        RefusedCase{"OffsetBetweenMillimetres", withWay(R"({"offset_mm": -12.5})"),
+                    "design.pellix cannot be opened: ways.High.offset_mm must be a whole number "
+                    "from -500 to 500, not -12.5."},
+        RefusedCase{"LevelBetweenTenths", withWay(R"({"level_db": -4.15})"),
+                    "design.pellix cannot be opened: ways.High.level_db must be a number in "
+                    "steps of 0.1 from -30 to 10, not -4.15."},
+        RefusedCase{"LevelBelowATenth", withWay(R"({"level_db": 1e-300})"),
+                    "design.pellix cannot be opened: ways.High.level_db must be a number in "
+                    "steps of 0.1 from -30 to 10, not 1e-300."},
         RefusedCase{"LevelAsText", withWay(R"({"level_db": "-4"})"),
                     "design.pellix cannot be opened: ways.High.level_db must be a number from "
                     "-30 to 10."},

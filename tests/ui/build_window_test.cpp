@@ -10,6 +10,7 @@
 #include "ui/look/contrast.h"
 #include "ui/look/focus_ring.h"
 #include "ui/main_window/main_window.h"
+#include "ui/platform/byte_view.h"
 #include "window_test_fixture.h"
 
 #include <QAction>
@@ -292,6 +293,67 @@ class BuildWindowTest : public QObject {
         named<QDoubleSpinBox>(build->drivers(), QStringLiteral("High level (dB)"))->setValue(0.0);
         named<QSpinBox>(build->drivers(), QStringLiteral("High delay (\u00b5s)"))->setValue(0);
         QCOMPARE(stages(crossover::Way::High), none);
+    }
+
+    // Each way's trim controls are what the trim table, which the design file reads and writes
+    // with, says: a spin box for a whole number and a decimal one for the rest, with the row's
+    // range, step, decimals and unit and captioned with its label; a check box with its label for
+    // a switch. They come in the table's order in the tab order, after the way's response and
+    // before its Minimum phase.
+    void trimControlsFollowTheTable() {
+        auto* build = openBuild();
+        build->tabs().setCurrentWidget(&build->drivers());
+        const QWidget& tab = build->drivers();
+        const auto captionOf = [&tab](const QWidget* control) {
+            for (const QLabel* label : tab.findChildren<QLabel*>()) {
+                if (label->buddy() == control) {
+                    return label->text();
+                }
+            }
+            return QString();
+        };
+        for (const crossover::WayRow& way : crossover::WayTable) {
+            const QString name = pellix::fromView(way.name);
+            QList<QWidget*> tabOrder{
+                named<QLabel>(tab, QStringLiteral("%1 driver response").arg(name))};
+            for (const crossover::TrimRow& trim : crossover::TrimTable) {
+                const QString spoken =
+                    pellix::fromView(trim.spokenName).replace(QStringLiteral("{way}"), name);
+                const QString label = pellix::fromView(trim.label);
+                const QString suffix = QStringLiteral(" ") + pellix::fromView(trim.unit);
+                if (trim.isSwitch()) {
+                    auto* box = named<QCheckBox>(tab, spoken);
+                    QCOMPARE(box->text(), label);
+                    tabOrder << box;
+                } else if (trim.decimals == 0) {
+                    auto* box = named<QSpinBox>(tab, spoken);
+                    QCOMPARE(static_cast<double>(box->minimum()), trim.lowest);
+                    QCOMPARE(static_cast<double>(box->maximum()), trim.highest);
+                    QCOMPARE(static_cast<double>(box->singleStep()), trim.step);
+                    QCOMPARE(box->suffix(), suffix);
+                    QCOMPARE(captionOf(box), label);
+                    tabOrder << box;
+                } else {
+                    auto* box = named<QDoubleSpinBox>(tab, spoken);
+                    QCOMPARE(box->minimum(), trim.lowest);
+                    QCOMPARE(box->maximum(), trim.highest);
+                    QCOMPARE(box->singleStep(), trim.step);
+                    QCOMPARE(box->decimals(), trim.decimals);
+                    QCOMPARE(box->suffix(), suffix);
+                    QCOMPARE(captionOf(box), label);
+                    tabOrder << box;
+                }
+            }
+            tabOrder << named<QCheckBox>(tab, QStringLiteral("%1 minimum phase").arg(name));
+            tabOrder.front()->setFocus(Qt::TabFocusReason);
+            QTRY_COMPARE(QApplication::focusWidget(), tabOrder.front());
+            for (qsizetype i = 1; i < tabOrder.size(); ++i) {
+                QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+                QTRY_VERIFY2(QApplication::focusWidget() == tabOrder[i] ||
+                                 tabOrder[i]->isAncestorOf(QApplication::focusWidget()),
+                             qPrintable(tabOrder[i]->accessibleName()));
+            }
+        }
     }
 
     void init() {

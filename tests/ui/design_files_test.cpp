@@ -153,6 +153,12 @@ class DesignFilesTest : public QObject {
             << "loud.pellix"
             << QByteArray(R"({"format": "pellix-design", "ways": {"Low": {"level_db": 99}}})")
             << "loud.pellix cannot be opened: ways.Low.level_db must be a number";
+        // The Drivers tab holds whole microseconds: it would show 12 while the response took 12.9.
+        QTest::newRow("between the delay box's steps")
+            << "between.pellix"
+            << QByteArray(R"({"format": "pellix-design", "ways": {"High": {"delay_us": 12.9}}})")
+            << "between.pellix cannot be opened: ways.High.delay_us must be a whole number from 0 "
+               "to 2000, not 12.9.";
         QTest::newRow("a folder") << "folder.pellix" << QByteArray() << "folder.pellix is a folder";
         QTest::newRow("missing") << "gone.pellix" << QByteArray() << "gone.pellix cannot be opened";
     }

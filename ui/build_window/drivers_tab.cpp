@@ -25,6 +25,8 @@
 #include <QSpinBox>
 #include <QStringList>
 #include <QVBoxLayout>
+#include <cmath>
+#include <cstddef>
 #include <filesystem>
 #include <utility>
 
@@ -33,8 +35,6 @@ namespace {
 
 using crossover::Way;
 
-constexpr double LevelStep = 0.1;
-constexpr int LevelDecimals = 1;
 constexpr double MillimetresPerMicrosecond = crossover::SpeedOfSound / 1000.0;
 constexpr int DistanceDecimals = 1;
 // A refusal's colours on light and dark backgrounds: the one that reads better is used.
@@ -47,6 +47,69 @@ QString loadTitle(Way way) {
 
 const QString DriverFilter =
     QStringLiteral("Frequency response (*.frd *.txt *.csv);;All files (*)");
+
+// Whether the trim is the delay, which its row follows with the distance sound travels in it.
+bool isDelay(const crossover::TrimRow& trim) {
+    return trim.number == &crossover::WayAlignment::delayMicroseconds;
+}
+
+// A trim's control, named for its way, with its row's range, step, decimals and unit.
+QWidget* makeTrimControl(const crossover::TrimRow& trim, const QString& wayName, QWidget* parent) {
+    QWidget* control = nullptr;
+    const QString suffix = QStringLiteral(" ") + fromView(trim.unit);
+    if (trim.isSwitch()) {
+        control = new QCheckBox(fromView(trim.label), parent);
+    } else if (trim.decimals == 0) {
+        auto* box = new QSpinBox(parent);
+        box->setRange(static_cast<int>(trim.lowest), static_cast<int>(trim.highest));
+        box->setSingleStep(static_cast<int>(trim.step));
+        box->setSuffix(suffix);
+        control = box;
+    } else {
+        auto* box = new QDoubleSpinBox(parent);
+        box->setRange(trim.lowest, trim.highest);
+        box->setSingleStep(trim.step);
+        box->setDecimals(trim.decimals);
+        box->setSuffix(suffix);
+        control = box;
+    }
+    control->setAccessibleName(fromView(trim.spokenName).replace(QStringLiteral("{way}"), wayName));
+    return control;
+}
+
+// A way's trim controls in the table's order, the delay's distance label after the delay's: the
+// order they are made in is the tab order.
+TrimControls makeTrimControls(const QString& wayName, QWidget* parent) {
+    TrimControls made;
+    for (std::size_t i = 0; i < crossover::TrimCount; ++i) {
+        const crossover::TrimRow& trim = crossover::TrimTable[i];
+        made.controls[i] = makeTrimControl(trim, wayName, parent);
+        if (isDelay(trim)) {
+            made.delayDistance = new QLabel(parent);
+        }
+    }
+    return made;
+}
+
+double trimValue(const crossover::TrimRow& trim, const QWidget* control) {
+    if (trim.isSwitch()) {
+        return static_cast<const QCheckBox*>(control)->isChecked() ? 1.0 : 0.0;
+    }
+    if (trim.decimals == 0) {
+        return static_cast<double>(static_cast<const QSpinBox*>(control)->value());
+    }
+    return static_cast<const QDoubleSpinBox*>(control)->value();
+}
+
+void showTrim(const crossover::TrimRow& trim, QWidget* control, double value) {
+    if (trim.isSwitch()) {
+        static_cast<QCheckBox*>(control)->setChecked(value != 0.0);
+    } else if (trim.decimals == 0) {
+        static_cast<QSpinBox*>(control)->setValue(static_cast<int>(std::lround(value)));
+    } else {
+        static_cast<QDoubleSpinBox*>(control)->setValue(value);
+    }
+}
 
 QColor refusalColour(const QColor& background) {
     return contrastRatio(DarkRed, background) >= contrastRatio(LightRed, background) ? DarkRed
@@ -108,8 +171,7 @@ DriverRow::DriverRow(DesignModel& designModel, Way rowWay, QWidget* parent)
     : QWidget(parent), model(designModel), way(rowWay), ask(desktopDialogs()),
       loadButton(new QPushButton(QStringLiteral("Load\u2026"), this)),
       statusLabel(new QLabel(this)), clearButton(new QPushButton(QStringLiteral("Clear"), this)),
-      level(new QDoubleSpinBox(this)), delay(new QSpinBox(this)), delayDistance(new QLabel(this)),
-      offset(new QSpinBox(this)), invert(new QCheckBox(QStringLiteral("Invert"), this)),
+      trimControls(makeTrimControls(fromView(crossover::wayName(rowWay)), this)),
       minimumPhase(new QCheckBox(QStringLiteral("Minimum phase"), this)),
       stagesLabel(new QLabel(this)), sketch(new StageSketch(this)) {
     const QString name = fromView(crossover::wayName(way));
@@ -121,19 +183,6 @@ DriverRow::DriverRow(DesignModel& designModel, Way rowWay, QWidget* parent)
     statusLabel->setWordWrap(true);
     statusLabel->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
     clearButton->setAccessibleName(QStringLiteral("Clear %1 driver response").arg(name));
-    level->setAccessibleName(QStringLiteral("%1 level (dB)").arg(name));
-    level->setRange(crossover::LowestLevelDb, crossover::HighestLevelDb);
-    level->setSingleStep(LevelStep);
-    level->setDecimals(LevelDecimals);
-    level->setSuffix(QStringLiteral(" dB"));
-    delay->setAccessibleName(QStringLiteral("%1 delay (\u00b5s)").arg(name));
-    delay->setRange(0, static_cast<int>(crossover::HighestDelayMicroseconds));
-    delay->setSuffix(QStringLiteral(" \u00b5s"));
-    offset->setAccessibleName(QStringLiteral("%1 driver offset (mm)").arg(name));
-    const auto largestOffset = static_cast<int>(crossover::LargestOffsetMillimetres);
-    offset->setRange(-largestOffset, largestOffset);
-    offset->setSuffix(QStringLiteral(" mm"));
-    invert->setAccessibleName(QStringLiteral("Invert %1").arg(name));
     minimumPhase->setAccessibleName(QStringLiteral("%1 minimum phase").arg(name));
     stagesLabel->setAccessibleName(QStringLiteral("%1 output stages").arg(name));
     stagesLabel->setTextFormat(Qt::PlainText);
@@ -157,11 +206,18 @@ DriverRow::DriverRow(DesignModel& designModel, Way rowWay, QWidget* parent)
         trims->addWidget(label);
         trims->addWidget(control);
     };
-    labelled(QStringLiteral("Level"), level);
-    labelled(QStringLiteral("Delay"), delay);
-    trims->addWidget(delayDistance);
-    labelled(QStringLiteral("Offset"), offset);
-    trims->addWidget(invert);
+    for (std::size_t i = 0; i < crossover::TrimCount; ++i) {
+        const crossover::TrimRow& trim = crossover::TrimTable[i];
+        QWidget* control = trimControls.controls[i];
+        if (trim.isSwitch()) {
+            trims->addWidget(control);
+        } else {
+            labelled(fromView(trim.label), control);
+        }
+        if (isDelay(trim)) {
+            trims->addWidget(trimControls.delayDistance);
+        }
+    }
     trims->addWidget(minimumPhase);
     trims->addStretch(1);
     auto* layout = new QVBoxLayout(this);
@@ -175,10 +231,20 @@ DriverRow::DriverRow(DesignModel& designModel, Way rowWay, QWidget* parent)
         refusal = false;
         model.setDriverResponse(way, std::nullopt);
     });
-    connect(level, &QDoubleSpinBox::valueChanged, this, &DriverRow::storeAlignment);
-    connect(delay, &QSpinBox::valueChanged, this, &DriverRow::storeAlignment);
-    connect(offset, &QSpinBox::valueChanged, this, &DriverRow::storeAlignment);
-    connect(invert, &QCheckBox::toggled, this, &DriverRow::storeAlignment);
+    for (std::size_t i = 0; i < crossover::TrimCount; ++i) {
+        const crossover::TrimRow& trim = crossover::TrimTable[i];
+        QWidget* control = trimControls.controls[i];
+        if (trim.isSwitch()) {
+            connect(static_cast<QCheckBox*>(control), &QCheckBox::toggled, this,
+                    &DriverRow::storeAlignment);
+        } else if (trim.decimals == 0) {
+            connect(static_cast<QSpinBox*>(control), &QSpinBox::valueChanged, this,
+                    &DriverRow::storeAlignment);
+        } else {
+            connect(static_cast<QDoubleSpinBox*>(control), &QDoubleSpinBox::valueChanged, this,
+                    &DriverRow::storeAlignment);
+        }
+    }
     connect(minimumPhase, &QCheckBox::toggled, this,
             [this](bool checked) { model.setMinimumPhase(way, checked); });
     connect(&model, &DesignModel::waysChanged, this, &DriverRow::refresh);
@@ -214,28 +280,33 @@ void DriverRow::load(const QString& path) {
 }
 
 void DriverRow::storeAlignment() {
-    model.setAlignment(way, {level->value(), static_cast<double>(delay->value()),
-                             static_cast<double>(offset->value()), invert->isChecked()});
+    crossover::WayAlignment alignment = model.alignment(way);
+    for (std::size_t i = 0; i < crossover::TrimCount; ++i) {
+        crossover::TrimTable[i].setIn(alignment,
+                                      trimValue(crossover::TrimTable[i], trimControls.controls[i]));
+    }
+    model.setAlignment(way, alignment);
 }
 
 void DriverRow::refresh() {
     const crossover::WayAlignment& alignment = model.alignment(way);
     const crossover::WayDriver& driver = model.driver(way);
-    for (QWidget* control :
-         std::initializer_list<QWidget*>{level, delay, offset, invert, minimumPhase}) {
-        control->blockSignals(true);
+    // The trims' controls and the minimum phase box take the model's values without telling it.
+    const auto holdSignals = [this](bool block) {
+        for (QWidget* control : trimControls.controls) {
+            control->blockSignals(block);
+        }
+        minimumPhase->blockSignals(block);
+    };
+    holdSignals(true);
+    for (std::size_t i = 0; i < crossover::TrimCount; ++i) {
+        const crossover::TrimRow& trim = crossover::TrimTable[i];
+        showTrim(trim, trimControls.controls[i], trim.valueIn(alignment));
     }
-    level->setValue(alignment.levelDb);
-    delay->setValue(static_cast<int>(alignment.delayMicroseconds));
-    offset->setValue(static_cast<int>(alignment.offsetMillimetres));
-    invert->setChecked(alignment.inverted);
     minimumPhase->setChecked(driver.minimumPhase);
     minimumPhase->setEnabled(!driver.response || driver.response->hasPhase());
-    for (QWidget* control :
-         std::initializer_list<QWidget*>{level, delay, offset, invert, minimumPhase}) {
-        control->blockSignals(false);
-    }
-    delayDistance->setText(QStringLiteral("= %1 mm").arg(figuresLocale().toString(
+    holdSignals(false);
+    trimControls.delayDistance->setText(QStringLiteral("= %1 mm").arg(figuresLocale().toString(
         alignment.delayMicroseconds * MillimetresPerMicrosecond, 'f', DistanceDecimals)));
     clearButton->setEnabled(driver.response.has_value());
     if (!refusal) {

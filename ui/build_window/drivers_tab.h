@@ -14,10 +14,8 @@
 #include <functional>
 
 class QCheckBox;
-class QDoubleSpinBox;
 class QLabel;
 class QPushButton;
-class QSpinBox;
 
 namespace pellix {
 
@@ -27,6 +25,14 @@ class StageSketch;
 // What a loaded response says of itself: "tweeter.frd: 480 points, 10.0 Hz to 40.0 kHz, with
 // phase", "... minimum phase", or "none (flat)" without one.
 [[nodiscard]] QString driverStatusText(const crossover::WayDriver& driver);
+
+// A way's trim controls, one for each row of the trim table in its order (a check box for a
+// switch, a spin box for a whole number, a decimal spin box for the rest), and the label after
+// the delay's that gives the delay as a distance.
+struct TrimControls {
+    crossover::PerTrim<QWidget*> controls{};
+    QLabel* delayDistance = nullptr;
+};
 
 // A way's row: its controls, named for that way.
 class DriverRow : public QWidget {
@@ -61,11 +67,7 @@ class DriverRow : public QWidget {
     QPushButton* loadButton;
     QLabel* statusLabel;
     QPushButton* clearButton;
-    QDoubleSpinBox* level;
-    QSpinBox* delay;
-    QLabel* delayDistance;
-    QSpinBox* offset;
-    QCheckBox* invert;
+    TrimControls trimControls; // made here, between the file's controls and the rest: tab order
     QCheckBox* minimumPhase;
     QLabel* stagesLabel;
     StageSketch* sketch;
