@@ -330,8 +330,9 @@ DesignDocument documentIn(const Json& root) {
         }
         WayDriver& driver = document.drivers[indexOf(row.way)];
         driver.response = driverIn(*way, where);
-        driver.minimumPhase = flag(*way, "minimum_phase", where, false) ||
-                              (driver.response && !driver.response->hasPhase());
+        const bool chosen = flag(*way, "minimum_phase", where, false);
+        driver.minimumPhase =
+            driver.response ? takesMinimumPhase(*driver.response, chosen) : chosen;
     }
     return document;
 }
