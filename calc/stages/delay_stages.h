@@ -25,6 +25,7 @@ inline constexpr double HeldDelayShare = 0.9;
 struct DelayStages {
     static constexpr std::size_t PartsPerStage = 4;
     static constexpr std::size_t MostParts = MostAllPassStages * PartsPerStage;
+    static constexpr std::size_t MostOrder = MostAllPassStages; // first order each
 
     std::size_t count = 0;
     double r = StageReferenceOhms;

@@ -22,6 +22,7 @@ inline constexpr double StageReferenceOhms = 10e3;
 
 struct LevelStage {
     static constexpr std::size_t MostParts = 2;
+    static constexpr std::size_t MostOrder = 0; // a gain
 
     double rg = StageReferenceOhms;
     double rf = StageReferenceOhms;

@@ -1,7 +1,8 @@
 // Each way's output stages, in the order the signal meets them: the level stage on every way as
 // soon as any way's level is not 0 dB, then the way's delay stages. Everything downstream reads
 // them through the kinds' shared shape: a kind is one type in Stage's list with circuits(),
-// line(), check() and drawing(), and MostParts for its tolerance draws.
+// line(), check() and drawing(), MostParts for its tolerance draws and MostOrder for the order in
+// s its circuits reach together.
 #pragma once
 
 #include "calc/stages/delay_stages.h"
@@ -13,6 +14,8 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <type_traits>
+#include <utility>
 #include <variant>
 #include <vector>
 
@@ -42,9 +45,13 @@ inline constexpr std::size_t StageDrawsPerWay = [] {
     (std::make_index_sequence<std::variant_size_v<Stage>>());
 }();
 
-// The highest order in s one way's stages reach, numerator or denominator: the level stage is a
-// gain, each all-pass stage first order.
-inline constexpr std::size_t MostStageOrderInAWay = MostAllPassStages;
+// The highest order in s one way's stages reach, numerator or denominator: every kind's most.
+inline constexpr std::size_t MostStageOrderInAWay = [] {
+    return [&]<std::size_t... I>(std::index_sequence<I...>) {
+        return (std::size_t{0} + ... + std::variant_alternative_t<I, Stage>::MostOrder);
+    }
+    (std::make_index_sequence<std::variant_size_v<Stage>>());
+}();
 
 struct WayStages {
     std::vector<Stage> stages; // in the order the signal meets them
