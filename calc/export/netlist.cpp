@@ -161,21 +161,18 @@ std::string spiceNumber(double value) {
            std::string(chosen.suffix);
 }
 
-std::string spiceNetlist(const BuiltFilter& built) {
-    const PartsChoice choice = built.choice;
-    const PerOutputWay<WayAlignment>& alignment = built.chosen.outputs().alignment;
-    NetlistWriter out;
-    out.line({"* Pellix: three-way Linkwitz-Riley crossover,",
-              choice == PartsChoice::Fine ? "fine parts" : "coarse parts"});
+namespace {
 
-    std::array<std::optional<SectionParts>, SectionCount> parts;
+// The comment lines at the top: the choice of parts, each section's typed component and
+// frequency, and the trims each way's output stages stand for.
+void writeHeading(NetlistWriter& out, const BuiltFilter& built) {
+    out.line({"* Pellix: three-way Linkwitz-Riley crossover,",
+              built.choice == PartsChoice::Fine ? "fine parts" : "coarse parts"});
     for (const auto& section : SectionTable) {
-        auto& sectionParts = parts[indexOf(section.id)];
-        sectionParts = built.chosen.section(section.id);
-        if (sectionParts) {
+        if (const auto& parts = built.chosen.section(section.id)) {
             out.line({"*", std::string(section.name) + ":", section.componentPart, "=",
-                      spiceNumber(sectionParts->component) + ",",
-                      shortestNumber(sectionParts->frequency, SpiceDecimalSeparator), "Hz"});
+                      spiceNumber(parts->component) + ",",
+                      shortestNumber(parts->frequency, SpiceDecimalSeparator), "Hz"});
         } else {
             out.line({"*", std::string(section.name) + ":", "no results"});
         }
@@ -183,7 +180,7 @@ std::string spiceNetlist(const BuiltFilter& built) {
 
     // The trims the output stages stand for, a line per way that has any.
     for (const WayRow& way : WayTable) {
-        const WayAlignment& trims = alignment[indexOf(way.way)];
+        const WayAlignment& trims = built.chosen.outputs().alignment[indexOf(way.way)];
         std::string said;
         const auto say = [&said](const std::string& trim) {
             said += (said.empty() ? " " : ", ") + trim;
@@ -208,7 +205,10 @@ std::string spiceNetlist(const BuiltFilter& built) {
             out.line({"*", std::string(way.name) + " trims:" + said});
         }
     }
+}
 
+// The source, the supplies and the inverting input buffer.
+void writeInput(NetlistWriter& out) {
     out.line({"Vin", InputNode, Ground, "AC 1"});
     out.line({"VCC", PositiveSupplyNode, Ground, PositiveSupply});
     out.line({"VEE", NegativeSupplyNode, Ground, NegativeSupply});
@@ -217,50 +217,54 @@ std::string spiceNetlist(const BuiltFilter& built) {
     out.part(FeedbackResistorName, BufferOutputNode, BufferInvertingNode, SchematicBuffer.rf);
     out.part(FeedbackCapacitorName, BufferOutputNode, BufferInvertingNode, SchematicBuffer.cf);
     out.opAmp(Ground, BufferInvertingNode, BufferOutputNode);
+}
 
-    for (const WayRow& way : WayTable) {
-        out.line({"*", way.name, "branch"});
-        const WayStages& wayStages = built.chosen.stagesOf(way.way);
-        // Where the sections end: the way's output, or its stages' input.
-        const std::string sectionsEnd =
-            wayStages.any() ? std::string(way.node) + "_f" : std::string(way.node);
-        std::string input(BufferOutputNode);
-        std::optional<SectionId> missing;
-        const auto sections = way.sections();
-        for (std::size_t i = 0; i < sections.size(); ++i) {
-            const auto& section = sectionOf(sections[i]);
-            if (missing) {
-                out.line({"*", section.name, "is left out: it has no input without",
-                          sectionOf(*missing).name});
-                continue;
-            }
-            const auto& sectionParts = parts[indexOf(section.id)];
-            if (!sectionParts) {
-                missing = section.id;
-                if (way.fedThroughRs) {
-                    out.line({"*", section.name, "has no results: it is left out with",
-                              SeriesResistorName});
-                } else {
-                    out.line({"*", section.name, "has no results: it is left out"});
-                }
-                continue;
-            }
-            if (way.fedThroughRs && i == 0) {
-                const std::string fed = std::string(section.nodePrefix) + "in";
-                out.part(SeriesResistorName, input, fed, SchematicBuffer.rs);
-                input = fed;
-            }
-            const std::string output =
-                i + 1 == sections.size() ? sectionsEnd : std::string(section.nodePrefix) + "out";
-            writeSection(out, *sectionParts, input, output);
-            input = output;
-        }
+// A way from the buffer's output to its output node: its sections, then its output stages.
+void writeBranch(NetlistWriter& out, const WayRow& way, const FilterParts& parts) {
+    out.line({"*", way.name, "branch"});
+    const WayStages& wayStages = parts.stagesOf(way.way);
+    // Where the sections end: the way's output, or its stages' input.
+    const std::string sectionsEnd =
+        wayStages.any() ? std::string(way.node) + "_f" : std::string(way.node);
+    std::string input(BufferOutputNode);
+    std::optional<SectionId> missing;
+    const auto sections = way.sections();
+    for (std::size_t i = 0; i < sections.size(); ++i) {
+        const auto& section = sectionOf(sections[i]);
         if (missing) {
-            out.part("Rtie_" + std::string(way.node), sectionsEnd, Ground, TieResistance);
+            out.line({"*", section.name, "is left out: it has no input without",
+                      sectionOf(*missing).name});
+            continue;
         }
-        writeStages(out, way, wayStages, sectionsEnd);
+        const auto& sectionParts = parts.section(section.id);
+        if (!sectionParts) {
+            missing = section.id;
+            if (way.fedThroughRs) {
+                out.line(
+                    {"*", section.name, "has no results: it is left out with", SeriesResistorName});
+            } else {
+                out.line({"*", section.name, "has no results: it is left out"});
+            }
+            continue;
+        }
+        if (way.fedThroughRs && i == 0) {
+            const std::string fed = std::string(section.nodePrefix) + "in";
+            out.part(SeriesResistorName, input, fed, SchematicBuffer.rs);
+            input = fed;
+        }
+        const std::string output =
+            i + 1 == sections.size() ? sectionsEnd : std::string(section.nodePrefix) + "out";
+        writeSection(out, *sectionParts, input, output);
+        input = output;
     }
+    if (missing) {
+        out.part("Rtie_" + std::string(way.node), sectionsEnd, Ground, TieResistance);
+    }
+    writeStages(out, way, wayStages, sectionsEnd);
+}
 
+// The sum of the outputs (an inverted way's driver swapped), the op-amp model and the sweep.
+void writeSumAndAnalysis(NetlistWriter& out, const PerOutputWay<WayAlignment>& alignment) {
     std::string sum = "V=";
     std::string print = ".print ac";
     for (const WayRow& way : WayTable) {
@@ -290,6 +294,18 @@ std::string spiceNetlist(const BuiltFilter& built) {
     out.line({PrintWidth});
     out.line({print});
     out.line({".end"});
+}
+
+} // namespace
+
+std::string spiceNetlist(const BuiltFilter& built) {
+    NetlistWriter out;
+    writeHeading(out, built);
+    writeInput(out);
+    for (const WayRow& way : WayTable) {
+        writeBranch(out, way, built.chosen);
+    }
+    writeSumAndAnalysis(out, built.chosen.outputs().alignment);
     return out.take();
 }
 

@@ -85,21 +85,14 @@ SectionTolerance toleranceOf(SectionId id, PartsChoice choice) {
             tolerancePercent(seriesFor(id, /*component=*/false, choice)) / PercentPerUnit};
 }
 
-void drawWay(const WayRow& row, const WayKey& key, Draws& draws, DrawScratch& scratch,
-             WayStore& store) {
-    const std::size_t w = indexOf(row.way);
-    const std::size_t builds = key.builds;
-    for (auto* values : {&scratch.first, &scratch.second}) {
-        values->resize(builds);
-    }
-    for (auto& part : scratch.parts) {
-        part.resize(builds);
-    }
-    std::vector<double>& gain = store.numerator[0];
-    gain.assign(builds, 1.0);
-    store.denominatorTerms = 1;
-    store.numeratorPower = 0;
+namespace {
 
+// The way's cells in every build, each part within its tolerance: each cell's denominator
+// multiplied into the way's, its numerator's one term into the gain.
+void drawCells(const WayRow& row, const WayKey& key, Draws& draws, DrawScratch& scratch,
+               WayStore& store) {
+    const std::size_t builds = key.builds;
+    std::vector<double>& gain = store.numerator[0];
     for (std::size_t s = 0; s < row.sections().size(); ++s) {
         const std::size_t section = indexOf(row.sections()[s]);
         const SectionTolerance& tolerance = key.tolerances[s];
@@ -133,7 +126,15 @@ void drawWay(const WayRow& row, const WayKey& key, Draws& draws, DrawScratch& sc
             multiplyIn(store.denominator, store.denominatorTerms, scratch.first, scratch.second);
         }
     }
+}
 
+// The way's output stages in every build, each part within its tolerance of its kind: each op-amp
+// circuit's denominator and numerator multiplied into the way's, their constant terms into the
+// gain.
+void drawStages(std::size_t w, const WayKey& key, Draws& draws, DrawScratch& scratch,
+                WayStore& store) {
+    const std::size_t builds = key.builds;
+    std::vector<double>& gain = store.numerator[0];
     const auto stageDraws = [&](const StagePart& part, std::size_t slot,
                                 std::vector<double>& drawn) {
         const double tolerance =
@@ -180,6 +181,25 @@ void drawWay(const WayRow& row, const WayKey& key, Draws& draws, DrawScratch& sc
             multiplyIn(store.numerator, store.numeratorTerms, scratch.third, scratch.fourth);
         }
     }
+}
+
+} // namespace
+
+void drawWay(const WayRow& row, const WayKey& key, Draws& draws, DrawScratch& scratch,
+             WayStore& store) {
+    const std::size_t builds = key.builds;
+    for (auto* values : {&scratch.first, &scratch.second}) {
+        values->resize(builds);
+    }
+    for (auto& part : scratch.parts) {
+        part.resize(builds);
+    }
+    std::vector<double>& gain = store.numerator[0];
+    gain.assign(builds, 1.0);
+    store.denominatorTerms = 1;
+    store.numeratorPower = 0;
+    drawCells(row, key, draws, scratch, store);
+    drawStages(indexOf(row.way), key, draws, scratch, store);
     // The numerator's terms so far have a constant term of one: the gain multiplies them all.
     for (std::size_t k = 1; k < store.numeratorTerms; ++k) {
         for (std::size_t b = 0; b < builds; ++b) {

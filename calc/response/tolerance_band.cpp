@@ -51,26 +51,9 @@ Workspace& workspace() {
     return kept;
 }
 
-} // namespace
-
-std::size_t bandWorkspaceBytes() {
-    return workspace().bytes();
-}
-
-std::optional<ToleranceBand> toleranceBand(const FilterParts& parts, FrequencyRange range,
-                                           const BandOptions& options) {
-    const network::FilterCells nominal = network::filterCells(parts);
-    const std::optional<PartsChoice> bought = choiceOf(parts.set());
-    if (!bought ||
-        !std::all_of(nominal.begin(), nominal.end(), [](const auto& s) { return s.has_value(); }) ||
-        !parts.outputs().summable() || options.builds == 0) {
-        return std::nullopt;
-    }
-    const PartsChoice choice = *bought;
-    const std::size_t builds = options.builds;
-    Workspace& kept = workspace();
-
-    // Each way's builds, drawn again only where what they follow from changed.
+// Each way's builds, drawn again only where what they follow from changed.
+band::BandInput drawnWays(const FilterParts& parts, const network::FilterCells& nominal,
+                          PartsChoice choice, std::size_t builds, Workspace& kept) {
     const double resistor = tolerancePercent(seriesFor(Passive::Resistor, choice)) / PercentPerUnit;
     const double capacitor =
         tolerancePercent(seriesFor(Passive::Capacitor, choice)) / PercentPerUnit;
@@ -88,10 +71,13 @@ std::optional<ToleranceBand> toleranceBand(const FilterParts& parts, FrequencyRa
         }
         input.ways[w] = kept.ways[w].view();
     }
+    return input;
+}
 
-    // The points the band is computed at: every BandStride-th point of the grid and its last.
-    // The percentiles change slowly along the grid, and the points between take them by straight
-    // lines in ln f, on which the grid is evenly spaced.
+// The points the band is computed at: every BandStride-th point of the grid and its last. The
+// percentiles change slowly along the grid, and the points between take them by straight lines
+// in ln f, on which the grid is evenly spaced.
+std::vector<std::size_t> computedPoints() {
     const auto grid = responseGrid();
     std::vector<std::size_t> computed;
     for (std::size_t p = 0; p < grid.size(); p += BandStride) {
@@ -100,12 +86,23 @@ std::optional<ToleranceBand> toleranceBand(const FilterParts& parts, FrequencyRa
     if (const std::size_t last = grid.size() - 1; computed.empty() || computed.back() != last) {
         computed.push_back(last);
     }
+    return computed;
+}
 
-    // What multiplies each way at each point, and the buffer, whose gain is the same in every
-    // build; a point where a way's driver was not measured has no band.
+// The buffer's level at each computed point, and whether every way's driver was measured there.
+struct BufferLevels {
+    std::vector<double> levelDb;
+    std::vector<bool> measured;
+};
+
+// What multiplies each way at each computed point, and the buffer, whose gain is the same in every
+// build; a point where a way's driver was not measured has no band and no factors in kept.points.
+BufferLevels pointFactors(const FilterParts& parts, FrequencyRange range,
+                          const std::vector<std::size_t>& computed, Workspace& kept) {
+    const auto grid = responseGrid();
     const Rational buffer = network::bufferRational(parts.buffer);
-    std::vector<double> bufferDb(computed.size());
-    std::vector<bool> measured(computed.size(), true);
+    BufferLevels levels{std::vector<double>(computed.size()),
+                        std::vector<bool>(computed.size(), true)};
     kept.points.clear();
     for (std::size_t k = 0; k < computed.size(); ++k) {
         const double frequency = grid[computed[k]];
@@ -115,7 +112,7 @@ std::optional<ToleranceBand> toleranceBand(const FilterParts& parts, FrequencyRa
             const std::size_t w = indexOf(row.way);
             const auto stage = network::outputStage(parts.outputs(), {}, row.way, frequency);
             if (!stage.present) {
-                measured[k] = false;
+                levels.measured[k] = false;
                 break;
             }
             // The numerator's power of s, which the way's builds leave out, at j omega.
@@ -128,13 +125,36 @@ std::optional<ToleranceBand> toleranceBand(const FilterParts& parts, FrequencyRa
         }
         const std::complex<double> bufferValue =
             sdomain::quotient(sdomain::fractionAt(buffer, omega));
-        bufferDb[k] = sdomain::levelDb(bufferValue);
+        levels.levelDb[k] = sdomain::levelDb(bufferValue);
         point.bufferPower = std::norm(bufferValue);
         point.extremes = frequency >= range.lowest && frequency <= range.highest;
-        if (measured[k]) {
+        if (levels.measured[k]) {
             kept.points.push_back(point);
         }
     }
+    return levels;
+}
+
+} // namespace
+
+std::size_t bandWorkspaceBytes() {
+    return workspace().bytes();
+}
+
+std::optional<ToleranceBand> toleranceBand(const FilterParts& parts, FrequencyRange range,
+                                           const BandOptions& options) {
+    const network::FilterCells nominal = network::filterCells(parts);
+    const std::optional<PartsChoice> bought = choiceOf(parts.set());
+    if (!bought ||
+        !std::all_of(nominal.begin(), nominal.end(), [](const auto& s) { return s.has_value(); }) ||
+        !parts.outputs().summable() || options.builds == 0) {
+        return std::nullopt;
+    }
+    const std::size_t builds = options.builds;
+    Workspace& kept = workspace();
+    band::BandInput input = drawnWays(parts, nominal, *bought, builds, kept);
+    const std::vector<std::size_t> computed = computedPoints();
+    const BufferLevels buffer = pointFactors(parts, range, computed, kept);
 
     kept.powers.resize(computed.size() * builds);
     kept.lowest.assign(builds, std::numeric_limits<double>::infinity());
@@ -146,19 +166,20 @@ std::optional<ToleranceBand> toleranceBand(const FilterParts& parts, FrequencyRa
     const band::Arithmetic arithmetic = options.arithmetic.value_or(band::widestArithmetic());
     band::sumPowers(input, arithmetic);
 
-    ToleranceBand band{std::vector<double>(grid.size()), std::vector<double>(grid.size()),
+    const std::size_t gridSize = responseGrid().size();
+    ToleranceBand band{std::vector<double>(gridSize), std::vector<double>(gridSize),
                        std::vector<double>(builds), std::vector<double>(builds)};
     for (std::size_t k = 0; k < computed.size(); ++k) {
         const std::size_t p = computed[k];
-        if (!measured[k]) {
+        if (!buffer.measured[k]) {
             band.lowDb[p] = band.highDb[p] = std::numeric_limits<double>::quiet_NaN();
             continue;
         }
         const auto atPoint = std::span<const float>(kept.powers).subspan(k * builds, builds);
         const auto [low, high] =
             kept.percentiles.levelsDb(atPoint, BandLowPercentile, BandHighPercentile, arithmetic);
-        band.lowDb[p] = bufferDb[k] + low;
-        band.highDb[p] = bufferDb[k] + high;
+        band.lowDb[p] = buffer.levelDb[k] + low;
+        band.highDb[p] = buffer.levelDb[k] + high;
     }
     std::copy(kept.lowest.begin(), kept.lowest.end(), band.buildLowestPower.begin());
     std::copy(kept.highest.begin(), kept.highest.end(), band.buildHighestPower.begin());
