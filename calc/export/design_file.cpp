@@ -1,5 +1,7 @@
 #include "calc/export/design_file.h"
 
+#include "calc/export/design_json.h"
+
 #include <algorithm>
 #include <cmath>
 #include <nlohmann/json.hpp>
@@ -9,10 +11,7 @@
 namespace crossover {
 namespace {
 
-using Json = nlohmann::json;
-
-// Deeper nesting than this is refused before parsing: a design is four levels deep.
-constexpr int DeepestNesting = 16;
+using namespace designjson;
 
 constexpr auto EditWords = std::to_array<std::pair<LiveDesign::Edit, std::string_view>>({
     {LiveDesign::Edit::None, "none"},
@@ -68,10 +67,6 @@ std::string jsonString(std::string_view text) {
     return Json(std::string(text)).dump(-1, ' ', false, Json::error_handler_t::replace);
 }
 
-std::string jsonNumber(double value) {
-    return Json(value).dump();
-}
-
 std::string jsonBool(bool value) {
     return value ? "true" : "false";
 }
@@ -95,140 +90,6 @@ void writeDriver(std::string& out, const WayDriver& driver) {
 }
 
 // ---- Reading ----
-
-// Why a file is refused, before the file's name is put in front.
-struct Refusal {
-    std::string reason;
-};
-
-// The deepest nesting of arrays and objects in a text, strings skipped; stops counting past
-// DeepestNesting.
-int nesting(std::string_view bytes) {
-    int depth = 0;
-    int deepest = 0;
-    bool inString = false;
-    for (std::size_t i = 0; i < bytes.size() && deepest <= DeepestNesting; ++i) {
-        const char c = bytes[i];
-        if (inString) {
-            if (c == '\\') {
-                ++i;
-            } else if (c == '"') {
-                inString = false;
-            }
-        } else if (c == '"') {
-            inString = true;
-        } else if (c == '[' || c == '{') {
-            deepest = std::max(deepest, ++depth);
-        } else if (c == ']' || c == '}') {
-            --depth;
-        }
-    }
-    return deepest;
-}
-
-std::size_t lineOf(std::string_view bytes, std::size_t offset) {
-    const auto end = bytes.begin() + static_cast<std::ptrdiff_t>(std::min(offset, bytes.size()));
-    return 1 + static_cast<std::size_t>(std::count(bytes.begin(), end, '\n'));
-}
-
-// The member `key` of an object, if it is there and not null.
-// Where a value stands in the file, for the messages: "ways.High.level_db".
-std::string pathOf(const std::string& where, std::string_view key) {
-    return where.empty() ? std::string(key) : where + "." + std::string(key);
-}
-
-const Json* member(const Json& object, std::string_view key) {
-    if (!object.is_object()) {
-        return nullptr;
-    }
-    const auto& fields = object.get_ref<const Json::object_t&>();
-    const auto found = fields.find(key);
-    return found == fields.end() || found->second.is_null() ? nullptr : &found->second;
-}
-
-// A bound as the messages write it: "-30", "2000", "0.5".
-std::string boundText(double bound) {
-    return bound == std::floor(bound) ? std::to_string(static_cast<long long>(bound))
-                                      : jsonNumber(bound);
-}
-
-std::string rangeText(double low, double high) {
-    return "a number from " + boundText(low) + " to " + boundText(high);
-}
-
-double numberIn(const Json& object, std::string_view key, const std::string& where, double low,
-                double high, double otherwise) {
-    const Json* value = member(object, key);
-    if (value == nullptr) {
-        return otherwise;
-    }
-    const std::string path = pathOf(where, key);
-    if (!value->is_number()) {
-        throw Refusal{path + " must be " + rangeText(low, high)};
-    }
-    const double number = value->get<double>();
-    if (!std::isfinite(number) || number < low || number > high) {
-        throw Refusal{path + " must be " + rangeText(low, high)};
-    }
-    return number;
-}
-
-bool flag(const Json& object, std::string_view key, const std::string& where, bool otherwise) {
-    const Json* value = member(object, key);
-    if (value == nullptr) {
-        return otherwise;
-    }
-    if (!value->is_boolean()) {
-        throw Refusal{pathOf(where, key) + " must be true or false"};
-    }
-    return value->get<bool>();
-}
-
-// A trim of a way, at its default when missing: in its row's range and, for a number, a value
-// the Drivers tab's control holds as it is (12 µs, not 12.9 µs, which the tab would show as 12).
-double trimIn(const Json& way, const TrimRow& trim, const std::string& where) {
-    if (trim.isSwitch()) {
-        return flag(way, trim.fileKey, where, false) ? 1.0 : 0.0;
-    }
-    const double value = numberIn(way, trim.fileKey, where, trim.lowest, trim.highest, 0.0);
-    if (!trim.heldExactly(value)) {
-        const std::string kind = trim.decimals == 0
-                                     ? "a whole number"
-                                     : "a number in steps of " + boundText(1.0 / trim.perUnit());
-        throw Refusal{pathOf(where, trim.fileKey) + " must be " + kind + " from " +
-                      boundText(trim.lowest) + " to " + boundText(trim.highest) + ", not " +
-                      jsonNumber(value)};
-    }
-    return value;
-}
-
-template <class Value, std::size_t N>
-Value wordIn(const Json& object, std::string_view key, const std::string& where,
-             const std::array<std::pair<Value, std::string_view>, N>& words, Value otherwise) {
-    const Json* value = member(object, key);
-    if (value == nullptr) {
-        return otherwise;
-    }
-    std::string allowed;
-    for (const auto& [known, word] : words) {
-        if (value->is_string() && value->get_ref<const std::string&>() == word) {
-            return known;
-        }
-        allowed += (allowed.empty() ? "\"" : " or \"") + std::string(word) + "\"";
-    }
-    throw Refusal{pathOf(where, key) + " must be " + allowed};
-}
-
-std::string textIn(const Json& object, std::string_view key, const std::string& where) {
-    const Json* value = member(object, key);
-    if (value == nullptr) {
-        return {};
-    }
-    if (!value->is_string()) {
-        throw Refusal{pathOf(where, key) + " must be a text"};
-    }
-    return value->get<std::string>();
-}
 
 std::optional<DriverResponse> driverIn(const Json& way, const std::string& where) {
     const Json* driver = member(way, "driver");
