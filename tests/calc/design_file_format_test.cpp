@@ -5,7 +5,7 @@
 
 #include <fstream>
 #include <gtest/gtest.h>
-#include <iterator>
+#include <sstream>
 #include <string>
 
 namespace {
@@ -18,7 +18,9 @@ constexpr const char* EveryKeyFile = PELLIX_CALC_FIXTURES "/every-key-v1.pellix"
 
 std::string bytesOf(const char* path) {
     std::ifstream file(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+    std::ostringstream bytes;
+    bytes << file.rdbuf();
+    return bytes.str();
 }
 
 // What the file holds, field by field. Every box holds text; the edited words differ from the

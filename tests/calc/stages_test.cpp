@@ -229,10 +229,12 @@ TEST(OutputStages, WholeFilterIsTheUntrimmedFilterThroughTheStages) {
     const auto parts = crossover::filterParts(design.sections, crossover::PartSet::Fine, outputs);
 
     const auto& stages = parts.stages();
-    ASSERT_TRUE(stages[0].find<crossover::DelayStages>());
-    EXPECT_EQ(stages[0].find<crossover::DelayStages>()->count, 2U);
-    ASSERT_TRUE(stages[1].find<crossover::LevelStage>()); // 0 dB, but a level stage all the same
-    EXPECT_DOUBLE_EQ(stages[1].find<crossover::LevelStage>()->gain(), -1.0);
+    const auto* delay = stages[0].find<crossover::DelayStages>();
+    ASSERT_NE(delay, nullptr);
+    EXPECT_EQ(delay->count, 2U);
+    const auto* level = stages[1].find<crossover::LevelStage>();
+    ASSERT_NE(level, nullptr); // 0 dB, but a level stage all the same
+    EXPECT_DOUBLE_EQ(level->gain(), -1.0);
     EXPECT_FALSE(stages[1].find<crossover::DelayStages>());
     EXPECT_EQ(crossover::stageOpAmps(stages), 5U);
 
