@@ -83,10 +83,9 @@ std::vector<ChannelPart> stageChannelParts(const PerOutputWay<WayStages>& stages
     for (const WayRow& row : WayTable) {
         for (const OpAmpCircuit& circuit : stages[indexOf(row.way)].circuits()) {
             for (const StagePart& part : circuit.parts) {
-                parts.push_back(fixedPart(
-                    stagePartReference(part, row.letter), PartRole::OutputStage,
-                    part.kind == Passive::Resistor ? PartKind::Resistor : PartKind::Capacitor,
-                    part.value, 1, choice));
+                parts.push_back(fixedPart(stagePartReference(part, row.letter),
+                                          PartRole::OutputStage, part.partKind(), part.value, 1,
+                                          choice));
             }
         }
     }

@@ -26,14 +26,13 @@ using sdomain::Rational;
 // The places: every cell's four parts, then every way's stage parts, each kind of stage keeping
 // room for its most parts (way_stages.h).
 constexpr std::size_t PartsPerCell = 4;
-constexpr std::size_t StageSlotsPerWay = StageDrawsPerWay;
 
 constexpr std::uint64_t cellSlot(std::size_t section, std::size_t cell, std::size_t part) {
     return (section * CellsPerSection + cell) * PartsPerCell + part;
 }
 
 constexpr std::uint64_t stageSlot(std::size_t way, std::size_t part) {
-    return cellSlot(SectionCount, 0, 0) + way * StageSlotsPerWay + part;
+    return cellSlot(SectionCount, 0, 0) + way * StageDrawsPerWay + part;
 }
 
 // The relative tolerance of the two series a section's parts are bought from with a choice:

@@ -29,9 +29,7 @@ std::string stagePartCaption(const StagePart& part, char wayLetter, std::size_t 
     if (alike > 1) {
         reference += "\u2013" + std::to_string(alike);
     }
-    const ValueText text = valueText(
-        part.value, part.kind == Passive::Resistor ? PartKind::Resistor : PartKind::Capacitor,
-        decimalSeparator);
+    const ValueText text = valueText(part.value, part.partKind(), decimalSeparator);
     return reference + " " + text.number + " " + std::string(text.unit);
 }
 

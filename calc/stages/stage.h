@@ -7,6 +7,7 @@
 
 #include "calc/s_domain.h"
 #include "calc/standard_values.h"
+#include "calc/value_format.h"
 
 #include <cstddef>
 #include <span>
@@ -35,6 +36,11 @@ struct StagePart {
     double value = 0.0; // ohms or farads
     StageNode from;
     StageNode to;
+
+    // Its kind as the parts list and the value texts word it.
+    [[nodiscard]] PartKind partKind() const {
+        return kind == Passive::Resistor ? PartKind::Resistor : PartKind::Capacitor;
+    }
 
     friend bool operator==(const StagePart&, const StagePart&) = default;
 };
