@@ -21,7 +21,7 @@ start_session() {
     # Xvfb picks a free display and writes its number to the given descriptor.
     local displayfd display
     exec {displayfd}<> <(:)
-    Xvfb -displayfd "$displayfd" -screen 0 "${screen}x24" -nolisten tcp >"$work/xvfb.log" 2>&1 &
+    Xvfb -displayfd "$displayfd" -screen 0 "${screen}x24" -nolisten tcp -noreset >"$work/xvfb.log" 2>&1 &
     pids+=($!)
     read -r -t 10 -u "$displayfd" display || {
         echo "Xvfb did not start" >&2

@@ -11,9 +11,10 @@ fail() { echo "FAIL: $*" >&2; exit 1; }
 screen_width=1024
 
 start_xvfb() {
-    # Xvfb picks a free display and writes its number to the given descriptor.
+    # Xvfb picks a free display and writes its number to the given descriptor; -noreset keeps it
+    # from resetting when its last client leaves, which made the next connections fail.
     exec {displayfd}<> <(:)
-    Xvfb -displayfd "$displayfd" -screen 0 "${screen_width}x768x24" -nolisten tcp >"$work/xvfb.log" 2>&1 &
+    Xvfb -displayfd "$displayfd" -screen 0 "${screen_width}x768x24" -nolisten tcp -noreset >"$work/xvfb.log" 2>&1 &
     pids+=($!)
     read -r -t 10 -u "$displayfd" number || fail "Xvfb did not start"
     export DISPLAY=":$number"
