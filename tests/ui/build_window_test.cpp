@@ -89,6 +89,7 @@ class BuildWindowTest : public QObject {
         };
         return {
             answer, answer, [](QWidget*, const QString&) { return QMessageBox::Cancel; },
+            [](QWidget*, const QString&, const QString&, const QString&) { return false; },
             [&reported](QWidget*, const QString&, const QString& message) { reported = message; }};
     }
     // Save as CSV… to a path: what the window reported, empty when it reported nothing.
@@ -354,6 +355,62 @@ class BuildWindowTest : public QObject {
                              qPrintable(tabOrder[i]->accessibleName()));
             }
         }
+    }
+
+    // A level typed a key at a time keeps every key: the model's answer to "-3" must not
+    // rewrite the box to "-3.0" before the "." and the "5" come. The level stage follows.
+    void aTypedLevelKeepsItsDecimals_data() {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<double>("level");
+        QTest::newRow("cut") << QStringLiteral("-3.5") << -3.5;
+        QTest::newRow("boost") << QStringLiteral("1.5") << 1.5;
+        QTest::newRow("tenths") << QStringLiteral("-12.7") << -12.7;
+    }
+    void aTypedLevelKeepsItsDecimals() {
+        QFETCH(QString, typed);
+        QFETCH(double, level);
+        typeRealisticDesign();
+        auto* build = openBuild();
+        build->tabs().setCurrentWidget(&build->drivers());
+        auto* box = named<QDoubleSpinBox>(build->drivers(), QStringLiteral("High level (dB)"));
+        box->setFocus(Qt::TabFocusReason);
+        QTRY_COMPARE(QApplication::focusWidget(), box);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_A, Qt::ControlModifier);
+        for (const QChar key : typed) {
+            QTest::keyClicks(QApplication::focusWidget(), QString(key));
+        }
+        QCOMPARE(box->value(), level);
+        QCoreApplication::sendPostedEvents(build);
+        QCOMPARE(window->buildWindow()
+                     ->drivers()
+                     .row(crossover::Way::High)
+                     .stagesText()
+                     .section(QLatin1Char(':'), 0, 0),
+                 QStringLiteral("Level %1 dB").arg(level, 0, 'f', 1));
+    }
+
+    // A file with phase loaded where a file without it was starts with its own phase, not with
+    // the minimum phase the last file had to take.
+    void aNewFileStartsWithItsOwnPhase() {
+        QTemporaryDir folder;
+        QVERIFY(folder.isValid());
+        auto* build = openBuild();
+        auto& high = build->drivers().row(crossover::Way::High);
+        auto* minimum = named<QCheckBox>(build->drivers(), QStringLiteral("High minimum phase"));
+        QFile levelsOnly(folder.filePath(QStringLiteral("levels.frd")));
+        QVERIFY(levelsOnly.open(QIODevice::WriteOnly));
+        for (const double hertz : pellix_test::logSpaced(100.0, 20e3, 40)) {
+            levelsOnly.write(QByteArray::number(hertz) + ' ' +
+                             QByteArray::number(pellix_test::Tweeter.levelDb(hertz)) + '\n');
+        }
+        levelsOnly.close();
+        high.load(levelsOnly.fileName());
+        QVERIFY2(minimum->isChecked(), qPrintable(high.status()));
+        QVERIFY(!minimum->isEnabled());
+        high.load(driverFile(folder, QStringLiteral("tweeter.frd"), pellix_test::Tweeter));
+        QVERIFY(!minimum->isChecked());
+        QVERIFY(minimum->isEnabled());
+        QVERIFY(high.status().endsWith(QStringLiteral("with phase")));
     }
 
     void init() {

@@ -101,7 +101,13 @@ double trimValue(const crossover::TrimRow& trim, const QWidget* control) {
     return static_cast<const QDoubleSpinBox*>(control)->value();
 }
 
+// Shows the model's value in a trim's control. A control that already holds the value is left
+// alone: setting a spin box rewrites its text, which would take the decimals out of a level the
+// user is halfway through typing ("-3." becomes "-3.0" and the next "5" is refused).
 void showTrim(const crossover::TrimRow& trim, QWidget* control, double value) {
+    if (trimValue(trim, control) == value) {
+        return;
+    }
     if (trim.isSwitch()) {
         static_cast<QCheckBox*>(control)->setChecked(value != 0.0);
     } else if (trim.decimals == 0) {

@@ -80,7 +80,8 @@ void DesignModel::setDriverResponse(crossover::Way way,
     drivers[w].response = std::move(response);
     const auto& held = drivers[w].response;
     if (held) {
-        drivers[w].minimumPhase = crossover::takesMinimumPhase(*held, drivers[w].minimumPhase);
+        // A new file starts with its own phase when it has one, whatever the way's last file took.
+        drivers[w].minimumPhase = crossover::takesMinimumPhase(*held, false);
     }
     curves[w] = held
                     ? std::make_shared<const crossover::DriverCurve>(*held, drivers[w].minimumPhase)

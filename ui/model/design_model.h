@@ -47,8 +47,9 @@ class DesignModel : public QObject {
     [[nodiscard]] const crossover::WayAlignment& alignment(crossover::Way way) const;
     void setAlignment(crossover::Way way, const crossover::WayAlignment& newAlignment);
     [[nodiscard]] const crossover::WayDriver& driver(crossover::Way way) const;
-    // A response loaded for the way, or nothing to clear it; the way's choice of minimum phase
-    // follows crossover::takesMinimumPhase here and below.
+    // A response loaded for the way, or nothing to clear it. A loaded response starts with its
+    // own phase when it has one; the way's choice of minimum phase follows
+    // crossover::takesMinimumPhase here and below.
     void setDriverResponse(crossover::Way way, std::optional<crossover::DriverResponse> response);
     void setMinimumPhase(crossover::Way way, bool minimumPhase);
     // The response and the choice of phase at once, as an opened design brings them.
