@@ -5,6 +5,7 @@
 #include "ui/platform/command_line.h"
 #include "ui/platform/no_display.h"
 #include "ui/platform/parallel_start.h"
+#include "ui/platform/termination_signals.h"
 
 #include <QApplication>
 #include <QTimer>
@@ -40,13 +41,21 @@ int main(int argc, char* argv[]) {
     displayGuard.opened();
     pellix::configureApplication(application);
     pellix::MainWindow window;
+    // A logout or a kill keeps an unsaved design as the recovery copy the next start offers.
+    pellix::TerminationSignals termination;
+    QObject::connect(&termination, &pellix::TerminationSignals::arrived, &window,
+                     &pellix::MainWindow::endBySignal);
     window.show();
     pellix::prepareBackBuffer(window);
-    if (command.file) {
-        // Once the empty window is up: a file that cannot be opened leaves it so, with the reason.
-        QTimer::singleShot(0, &window,
-                           [&window, &command] { window.designFiles().openPath(*command.file); });
-    }
+    // Once the empty window is up: a design a program that ended left behind is offered, then a
+    // file from the command line is opened; one that cannot be opened leaves the window so, with
+    // the reason.
+    QTimer::singleShot(0, &window, [&window, &command] {
+        window.designFiles().offerRecovery();
+        if (command.file) {
+            window.designFiles().openPath(*command.file);
+        }
+    });
     const int status = QApplication::exec();
     parallelStart.finish();
     return status;

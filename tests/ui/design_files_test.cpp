@@ -1,16 +1,23 @@
 // Design files in the windows: a saved design opens in a fresh window with every caption and
 // choice; a refused file changes nothing on screen; a failed save keeps the old file; the
 // question before unsaved changes are lost; the command line.
+#include "ui/build_window/build_window.h"
 #include "ui/model/design_files.h"
 #include "ui/model/design_model.h"
+#include "ui/model/recovery_copy.h"
 #include "ui/platform/command_line.h"
+#include "ui/platform/termination_signals.h"
 #include "window_test_fixture.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileDevice>
+#include <QLockFile>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <csignal>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -21,6 +28,7 @@ struct ScriptedDialogs {
     QString openName;
     QString saveName;
     Button answer = QMessageBox::Cancel;
+    bool confirmed = false; // the answer to a two-answer question: its first answer, or not
     QStringList questions;
     QStringList reports;
 
@@ -30,6 +38,10 @@ struct ScriptedDialogs {
                 [this](QWidget*, const QString& question) {
                     questions << question;
                     return answer;
+                },
+                [this](QWidget*, const QString& question, const QString&, const QString&) {
+                    questions << question;
+                    return confirmed;
                 },
                 [this](QWidget*, const QString&, const QString& message) { reports << message; }};
     }
@@ -59,13 +71,15 @@ class DesignFilesTest : public QObject {
     Q_OBJECT
 
     QTemporaryDir config;
+    QTemporaryDir state;
     QTemporaryDir folder;
     std::unique_ptr<pellix::MainWindow> window;
     ScriptedDialogs scripted;
-    ScriptedDialogs discarding{{}, {}, QMessageBox::Discard, {}, {}};
+    ScriptedDialogs discarding{{}, {}, QMessageBox::Discard, false, {}, {}};
 
     pellix::DesignFiles& files() const { return window->designFiles(); }
     QString path(const QString& name) const { return folder.filePath(name); }
+    static QString recoveryFolder() { return pellix::recoveryFolder(); }
 
     // The realistic design with its MidHighPass component retyped after its frequency.
     void typeDesign() const {
@@ -89,9 +103,12 @@ class DesignFilesTest : public QObject {
     void initTestCase() {
         // The recent designs go to a settings file of the test's own.
         qputenv("XDG_CONFIG_HOME", config.path().toUtf8());
-        QVERIFY(config.isValid() && folder.isValid());
+        // So do the recovery copies.
+        qputenv("XDG_STATE_HOME", state.path().toUtf8());
+        QVERIFY(config.isValid() && state.isValid() && folder.isValid());
     }
     void init() {
+        QVERIFY(QDir(recoveryFolder()).removeRecursively());
         window = pellix::testing::openMainWindow();
         scripted = {};
         window->setDialogs(scripted.dialogs());
@@ -251,37 +268,282 @@ class DesignFilesTest : public QObject {
         QCOMPARE(QFile::permissions(path(QStringLiteral("shared.pellix"))) & everyone, permissions);
     }
 
-    // With a file in play, unsaved changes are asked about; without one, nothing is.
-    void unsavedChangesAreAskedAbout_data() {
-        QTest::addColumn<bool>("fileInPlay");
+    // A design is asked about before it is let go once it holds more than the eight boxes, or
+    // changed since its file was opened or saved: Save saves it (asking for a file when it has
+    // none), Discard lets it go, Cancel keeps the window open.
+    void unsavedDesignsAreAskedAbout_data() {
+        QTest::addColumn<QString>("held"); // what the design holds beyond its typed boxes
         QTest::addColumn<int>("answer");
+        QTest::addColumn<QString>("saveName"); // what Save design is answered: empty cancels
+        QTest::addColumn<QString>("question"); // empty: none
         QTest::addColumn<bool>("closes");
-        QTest::newRow("no file") << false << int(QMessageBox::Cancel) << true;
-        QTest::newRow("cancel") << true << int(QMessageBox::Cancel) << false;
-        QTest::newRow("discard") << true << int(QMessageBox::Discard) << true;
-        QTest::newRow("save") << true << int(QMessageBox::Save) << true;
+        const QString fresh = QStringLiteral("Save the new design?");
+        const QString inFile = QStringLiteral("Save changes to asked.pellix?");
+        const auto name = QStringLiteral("asked.pellix");
+        const int cancel = QMessageBox::Cancel;
+        const int discard = QMessageBox::Discard;
+        const int save = QMessageBox::Save;
+        QTest::newRow("boxes alone") << "" << cancel << name << "" << true;
+        QTest::newRow("a trim, cancel") << "trim" << cancel << name << fresh << false;
+        QTest::newRow("a driver, discard") << "driver" << discard << name << fresh << true;
+        QTest::newRow("coarse parts, save") << "parts" << save << name << fresh << true;
+        QTest::newRow("channels, save cancelled") << "channels" << save << "" << fresh << false;
+        QTest::newRow("a file, cancel") << "file" << cancel << name << inFile << false;
+        QTest::newRow("a file, discard") << "file" << discard << name << inFile << true;
+        QTest::newRow("a file, save") << "file" << save << name << inFile << true;
     }
-    void unsavedChangesAreAskedAbout() {
-        QFETCH(bool, fileInPlay);
+    void unsavedDesignsAreAskedAbout() {
+        QFETCH(QString, held);
         QFETCH(int, answer);
+        QFETCH(QString, saveName);
+        QFETCH(QString, question);
         QFETCH(bool, closes);
         scripted.answer = static_cast<Button>(answer);
         scripted.saveName = path(QStringLiteral("asked.pellix"));
-        window->setDialogs(scripted.dialogs());
-        if (fileInPlay) {
+        auto& model = const_cast<pellix::DesignModel&>(window->designModel());
+        if (held == QStringLiteral("file")) {
             QVERIFY(files().saveAs());
+        } else if (held == QStringLiteral("trim")) {
+            model.setAlignment(crossover::Way::Mid, {-2.5, 0.0, 0.0, false});
+        } else if (held == QStringLiteral("driver")) {
+            model.setDriver(
+                crossover::Way::Low,
+                {crossover::DriverResponse{"woofer.frd", {100.0, 1000.0}, {88.0, 87.0}, {}}, true});
+        } else if (held == QStringLiteral("parts")) {
+            model.setPartsChoice(crossover::PartsChoice::Coarse);
+        } else if (held == QStringLiteral("channels")) {
+            model.setChannels(pellix::DesignModel::StartChannels + 1);
         }
+        scripted.saveName = saveName.isEmpty() ? QString() : path(saveName);
         type(*window, "Texte1", QStringLiteral("4.7"));
-        QCOMPARE(window->isWindowModified(), fileInPlay);
+        QCOMPARE(window->isWindowModified(), held == QStringLiteral("file"));
         QCOMPARE(window->close(), closes);
-        QCOMPARE(scripted.questions,
-                 fileInPlay ? QStringList({QStringLiteral("Save changes to asked.pellix?")})
-                            : QStringList());
-        if (answer == QMessageBox::Save) {
+        QCOMPARE(scripted.questions, question.isEmpty() ? QStringList() : QStringList{question});
+        if (answer == QMessageBox::Save && closes) {
             const auto read = pellix::readDesignFile(path(QStringLiteral("asked.pellix")));
             QVERIFY(read);
             QCOMPARE(read->sections.front().component, std::string("4.7"));
+            QCOMPARE(read->parts, model.partsChoice());
         }
+    }
+
+    // New design (Ctrl+N) asks as closing does, then leaves the window as the program starts.
+    void aNewDesignStartsAfresh() {
+        const QString start = window->windowTitle();
+        const auto startCaptions = everyCaption(*window);
+        typeDesign();
+        auto& model = const_cast<pellix::DesignModel&>(window->designModel());
+        model.setAlignment(crossover::Way::High, {-4.0, 58.0, 20.0, true});
+        model.setPartsChoice(crossover::PartsChoice::Coarse);
+        scripted.saveName = path(QStringLiteral("before.pellix"));
+        QVERIFY(files().saveAs());
+        model.setChannels(pellix::DesignModel::StartChannels + 1);
+        auto* box = pellix::testing::childNamed<QLineEdit>(*window, "Texte3");
+        scripted.answer = QMessageBox::Cancel;
+        QTest::keyClick(box, Qt::Key_N, Qt::ControlModifier);
+        QCOMPARE(scripted.questions, QStringList{QStringLiteral("Save changes to before.pellix?")});
+        QCOMPARE(model.partsChoice(), crossover::PartsChoice::Coarse);
+
+        scripted.answer = QMessageBox::Discard;
+        QTest::keyClick(box, Qt::Key_N, Qt::ControlModifier);
+        QCOMPARE(scripted.questions.size(), 2);
+        QCOMPARE(everyCaption(*window), startCaptions);
+        QCOMPARE(box->text(), QString());
+        QCOMPARE(model.partsChoice(), crossover::PartsChoice::Fine);
+        QCOMPARE(model.channels(), pellix::DesignModel::StartChannels);
+        QVERIFY(model.alignment(crossover::Way::High) == crossover::WayAlignment{});
+        QCOMPARE(window->windowTitle(), start);
+        QVERIFY(!window->isWindowModified());
+        QVERIFY(!files().path());
+        // Nothing is left to ask about.
+        QVERIFY(window->close());
+        QCOMPARE(scripted.questions.size(), 2);
+    }
+
+    // The Build window's title names the design and shows its unsaved mark as the main one does.
+    void theBuildWindowNamesTheDesign() {
+        window->showBuild();
+        const QWidget* build = window->buildWindow();
+        QCOMPARE(build->windowTitle(), QStringLiteral("Build"));
+        scripted.saveName = path(QStringLiteral("speaker.pellix"));
+        QVERIFY(files().saveAs());
+        QCOMPARE(build->windowTitle(), QStringLiteral("speaker.pellix[*] - Build"));
+        QVERIFY(!build->isWindowModified());
+        type(*window, "Texte1", QStringLiteral("4.7"));
+        QVERIFY(build->isWindowModified());
+        scripted.answer = QMessageBox::Discard;
+        QVERIFY(files().newDesign());
+        QCOMPARE(build->windowTitle(), QStringLiteral("Build"));
+        QVERIFY(!build->isWindowModified());
+    }
+
+    // Open design… answered Discard asks once, not again before the file is read.
+    void openingAsksOnce() {
+        writeFile(QStringLiteral("other.pellix"), R"({"format": "pellix-design"})");
+        scripted.saveName = path(QStringLiteral("first.pellix"));
+        QVERIFY(files().saveAs());
+        type(*window, "Texte1", QStringLiteral("4.7"));
+        scripted.answer = QMessageBox::Discard;
+        scripted.openName = path(QStringLiteral("other.pellix"));
+        files().openDesign();
+        QCOMPARE(scripted.questions, QStringList{QStringLiteral("Save changes to first.pellix?")});
+        QCOMPARE(*files().path(),
+                 QFileInfo(path(QStringLiteral("other.pellix"))).absoluteFilePath());
+    }
+
+    // Two windows on one file: the second save notices the first's and asks before saving over
+    // it. A file saved by this window alone is saved without a word.
+    void aFileChangedOnDiskIsAskedAbout_data() {
+        QTest::addColumn<bool>("saveOver");
+        QTest::newRow("cancel") << false;
+        QTest::newRow("save over it") << true;
+    }
+    void aFileChangedOnDiskIsAskedAbout() {
+        QFETCH(bool, saveOver);
+        const QString shared = path(QStringLiteral("shared.pellix"));
+        typeDesign();
+        scripted.saveName = shared;
+        QVERIFY(files().saveAs());
+        type(*window, "Texte1", QStringLiteral("22"));
+        QVERIFY(files().save());
+        QVERIFY(scripted.questions.isEmpty());
+
+        auto other = pellix::testing::openMainWindow();
+        QVERIFY(other->designFiles().openPath(shared));
+        type(*other, "Texte3", QStringLiteral("33"));
+        QVERIFY(other->designFiles().save());
+
+        type(*window, "Texte1", QStringLiteral("4.7"));
+        scripted.confirmed = saveOver;
+        QCOMPARE(files().save(), saveOver);
+        QCOMPARE(scripted.questions,
+                 QStringList{QStringLiteral("shared.pellix has changed on disk since Pellix "
+                                            "opened or saved it. Save over it?")});
+        const auto read = pellix::readDesignFile(shared);
+        QVERIFY(read);
+        QCOMPARE(read->sections.front().component, std::string(saveOver ? "4.7" : "22"));
+        QCOMPARE(window->isWindowModified(), !saveOver);
+    }
+
+    // Saving over a file keeps its owner and group, which only root may give another user.
+    void savingKeepsTheFilesOwnerAndGroup() {
+        if (::geteuid() != 0) {
+            QSKIP("giving a file to another user takes root");
+        }
+        const QString target = path(QStringLiteral("theirs.pellix"));
+        writeFile(QStringLiteral("theirs.pellix"), "{}");
+        const QByteArray name = QFile::encodeName(target);
+        constexpr uid_t Nobody = 65534;
+        constexpr gid_t Users = 100;
+        QCOMPARE(::chown(name.constData(), Nobody, Users), 0);
+        QCOMPARE(::chmod(name.constData(), 0660), 0);
+        typeDesign();
+        scripted.saveName = target;
+        QVERIFY(files().saveAs());
+        struct stat after {};
+        QCOMPARE(::stat(name.constData(), &after), 0);
+        QCOMPARE(after.st_uid, Nobody);
+        QCOMPARE(after.st_gid, Users);
+        QCOMPARE(after.st_mode & 0777U, 0660U);
+    }
+
+    // An unsaved design is copied to the state folder a moment after its last change; the copy
+    // goes once the design is saved or let go, and is not made for the eight boxes alone.
+    void anUnsavedDesignKeepsARecoveryCopy() {
+        const QString copy = files().recoveryPath();
+        QVERIFY(copy.startsWith(state.path()));
+        typeDesign();
+        QTest::qWait(pellix::DesignFiles::RecoveryDelayMilliseconds + 500);
+        QVERIFY(!QFile::exists(copy));
+
+        auto& model = const_cast<pellix::DesignModel&>(window->designModel());
+        const crossover::WayAlignment aligned{-4.5, 12.0, 0.0, true};
+        model.setAlignment(crossover::Way::High, aligned);
+        QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(copy),
+                                 2 * pellix::DesignFiles::RecoveryDelayMilliseconds);
+        const auto kept = pellix::readDesignFile(copy);
+        QVERIFY(kept);
+        QVERIFY(kept->alignment[crossover::indexOf(crossover::Way::High)] == aligned);
+        QCOMPARE(kept->sections.front().component, std::string("10"));
+
+        scripted.saveName = path(QStringLiteral("kept.pellix"));
+        QVERIFY(files().saveAs());
+        QVERIFY(!QFile::exists(copy));
+        model.setChannels(pellix::DesignModel::StartChannels + 1);
+        QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(copy),
+                                 2 * pellix::DesignFiles::RecoveryDelayMilliseconds);
+        scripted.answer = QMessageBox::Discard;
+        QVERIFY(window->close());
+        QVERIFY(!QFile::exists(copy));
+        QVERIFY(QDir(recoveryFolder()).entryList(QDir::Files | QDir::Hidden).isEmpty());
+    }
+
+    // SIGTERM and SIGHUP keep the unsaved design at once, without waiting for the moment after
+    // the last change, and leave the copy for the next start.
+    void aSignalKeepsTheDesign_data() {
+        QTest::addColumn<int>("signalNumber");
+        QTest::newRow("SIGTERM") << SIGTERM;
+        QTest::newRow("SIGHUP") << SIGHUP;
+    }
+    void aSignalKeepsTheDesign() {
+        QFETCH(int, signalNumber);
+        pellix::TerminationSignals caught;
+        connect(&caught, &pellix::TerminationSignals::arrived, window.get(),
+                &pellix::MainWindow::endBySignal);
+        auto& model = const_cast<pellix::DesignModel&>(window->designModel());
+        model.setAlignment(crossover::Way::Low, {-1.5, 0.0, 0.0, false});
+        QVERIFY(!QFile::exists(files().recoveryPath()));
+        QCOMPARE(::kill(::getpid(), signalNumber), 0);
+        QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(files().recoveryPath()),
+                                 pellix::DesignFiles::RecoveryDelayMilliseconds / 3);
+        const auto kept = pellix::readDesignFile(files().recoveryPath());
+        QVERIFY(kept);
+        QCOMPARE(kept->alignment[crossover::indexOf(crossover::Way::Low)].levelDb, -1.5);
+    }
+
+    // At start, a copy a program that has ended left behind is offered: Open puts it in the
+    // window as an unsaved new design, Discard lets it go; either way the old copy goes. A copy
+    // of a program still running is not offered.
+    void aLeftCopyIsOfferedAtStart_data() {
+        QTest::addColumn<bool>("open");
+        QTest::newRow("open") << true;
+        QTest::newRow("discard") << false;
+    }
+    void aLeftCopyIsOfferedAtStart() {
+        QFETCH(bool, open);
+        QVERIFY(QDir().mkpath(recoveryFolder()));
+        const QString running =
+            QDir(recoveryFolder()).filePath(QStringLiteral("recovery-1.pellix"));
+        QLockFile runningLock(running + QStringLiteral(".lock"));
+        QVERIFY(runningLock.tryLock(0));
+        const QString ended =
+            QDir(recoveryFolder()).filePath(QStringLiteral("recovery-4194305.pellix"));
+        const QByteArray design =
+            R"({"format": "pellix-design", "ways": {"Mid": {"level_db": -6.5}}})";
+        for (const QString& copy : {running, ended}) {
+            QFile file(copy);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            QCOMPARE(file.write(design), design.size());
+        }
+        scripted.confirmed = open;
+        files().offerRecovery();
+        QCOMPARE(scripted.questions.size(), 1);
+        QVERIFY2(scripted.questions.front().startsWith(QStringLiteral("Pellix ended on ")),
+                 qPrintable(scripted.questions.front()));
+        QVERIFY(!QFile::exists(ended));
+        QVERIFY(QFile::exists(running));
+        const auto& model = window->designModel();
+        QCOMPARE(model.alignment(crossover::Way::Mid).levelDb, open ? -6.5 : 0.0);
+        QCOMPARE(files().unsaved(), open);
+        QCOMPARE(QFile::exists(files().recoveryPath()), open);
+        // Nothing more is offered: the running program's copy is its own.
+        files().offerRecovery();
+        QCOMPARE(scripted.questions.size(), 1);
+        scripted.answer = QMessageBox::Discard;
+        QVERIFY(window->close());
+        QCOMPARE(scripted.questions.size(), open ? 2 : 1);
+        QVERIFY(!QFile::exists(files().recoveryPath()));
+        QFile::remove(running);
     }
 
     void theCommandLine_data() {

@@ -22,7 +22,9 @@ start_xvfb() {
 }
 
 # Starts pellix and waits for its main window; its client area's corner goes to left and top.
+# Its recovery copies stay in the test's folder, where no earlier run's copy is offered.
 start_pellix() {
+    export XDG_STATE_HOME="$work/state"
     "$pellix" >"$work/pellix.log" 2>&1 &
     pellix_pid=$!
     pids+=("$pellix_pid")

@@ -10,6 +10,7 @@
 #include "ui/notes/figure_text.h"
 #include "ui/notes/part_notes.h"
 #include "ui/platform/keyboard.h"
+#include "ui/platform/termination_signals.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -244,6 +245,7 @@ void MainWindow::showBuild() {
     if (build.isNull()) {
         build = new BuildWindow(*model, actions());
         build->setDialogs(ask);
+        files->addTitledWindow(*build);
     }
     build->show();
     build->raise();
@@ -256,6 +258,11 @@ void MainWindow::exitProgram() {
     }
 }
 
+void MainWindow::endBySignal(int signalNumber) {
+    files->keepRecoveryNow();
+    QCoreApplication::exit(SignalStatusBase + signalNumber);
+}
+
 // Closing the main window ends the program, whichever way it is closed, so the schematic and
 // Build windows go with it.
 void MainWindow::closeEvent(QCloseEvent* event) {
@@ -263,6 +270,7 @@ void MainWindow::closeEvent(QCloseEvent* event) {
         event->ignore();
         return;
     }
+    files->endCleanly();
     delete schematic;
     delete build;
     event->accept();

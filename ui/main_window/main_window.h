@@ -33,8 +33,11 @@ class MainWindow : public QWidget {
 
     // Open Schematic: shows the one schematic window, creating it if the user closed it.
     void showSchematic();
-    // Exit: closes both windows and ends the program, asking nothing.
+    // Exit: closes every window and ends the program, after asking about an unsaved design.
     void exitProgram();
+    // A signal is ending the program: an unsaved design is kept as the recovery copy at once,
+    // and the program ends without asking anything.
+    void endBySignal(int signalNumber);
 
     // The schematic window while it is open, or null.
     [[nodiscard]] SchematicWindow* schematicWindow() const { return schematic; }

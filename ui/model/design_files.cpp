@@ -4,6 +4,7 @@
 #include "ui/platform/byte_view.h"
 #include "ui/platform/whole_file.h"
 
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -11,11 +12,13 @@
 #include <QMenu>
 #include <QSettings>
 #include <QShortcut>
+#include <QTimer>
 #include <QWidget>
 
 namespace pellix {
 namespace {
 
+const QKeySequence NewKey{Qt::CTRL | Qt::Key_N};
 const QKeySequence OpenKey{Qt::CTRL | Qt::Key_O};
 const QKeySequence SaveKey{Qt::CTRL | Qt::Key_S};
 const QKeySequence SaveAsKey{Qt::CTRL | Qt::SHIFT | Qt::Key_S};
@@ -26,7 +29,7 @@ const QString SuggestedName = QStringLiteral("design.pellix");
 // A refused design or a failed save is told under the program's name.
 const QString ReportTitle = QStringLiteral("Pellix");
 
-// The settings file that keeps the recent designs: ~/.config/Pellix/pellix.conf.
+// The settings file that keeps the recent designs: ~/.config/Pellix/pellix.ini.
 QSettings settings() {
     return {QSettings::IniFormat, QSettings::UserScope, QStringLiteral("Pellix"),
             QStringLiteral("pellix")};
@@ -34,6 +37,22 @@ QSettings settings() {
 
 QString nameOf(const QString& path) {
     return QFileInfo(path).fileName();
+}
+
+QByteArray fingerprintOfBytes(QByteArrayView bytes) {
+    return QCryptographicHash::hash(bytes, QCryptographicHash::Sha256);
+}
+
+// What a file holds now, as a fingerprint; empty when it is not a regular file or cannot be read.
+QByteArray fingerprintOf(const QString& path) {
+    if (!QFileInfo(path).isFile()) {
+        return {};
+    }
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        return {};
+    }
+    return fingerprintOfBytes(file.read(static_cast<qint64>(crossover::LargestDesignBytes) + 1));
 }
 
 } // namespace
@@ -64,10 +83,15 @@ crossover::Result<crossover::DesignDocument> readDesignFile(const QString& path)
 
 DesignFiles::DesignFiles(DesignModel& designModel, QWidget& mainWindow, Apply applyDesign)
     : QObject(&mainWindow), model(designModel), window(mainWindow), apply(std::move(applyDesign)),
-      ask(desktopDialogs()), programTitle(mainWindow.windowTitle()) {
+      ask(desktopDialogs()), programTitle(mainWindow.windowTitle()),
+      recoveryTimer(new QTimer(this)) {
+    recoveryTimer->setSingleShot(true);
+    recoveryTimer->setInterval(RecoveryDelayMilliseconds);
+    connect(recoveryTimer, &QTimer::timeout, this, &DesignFiles::writeRecovery);
     const auto edited = [this] {
         if (!applying) {
             setChanged(true);
+            followRecovery();
         }
     };
     connect(&model, &DesignModel::sectionChanged, this, edited);
@@ -87,20 +111,38 @@ crossover::DesignDocument DesignFiles::document() const {
     return document;
 }
 
+bool DesignFiles::newDesign() {
+    if (!maySetAside()) {
+        return false;
+    }
+    applying = true;
+    apply(crossover::DesignDocument{});
+    applying = false;
+    filePath.reset();
+    fileFingerprint.clear();
+    recovered = false;
+    changed = false;
+    showTitle();
+    followRecovery();
+    return true;
+}
+
 void DesignFiles::openDesign() {
     if (!maySetAside()) {
         return;
     }
     const QString path = ask.openPath(&window, {QStringLiteral("Open design"), DesignFilter});
     if (!path.isEmpty()) {
-        openPath(path);
+        openAsked(path);
     }
 }
 
 bool DesignFiles::openPath(const QString& path) {
-    if (!maySetAside()) {
-        return false;
-    }
+    return maySetAside() && openAsked(path);
+}
+
+// Opens a file once the user has let the design in the window go.
+bool DesignFiles::openAsked(const QString& path) {
     const auto read = readDesignFile(path);
     if (!read) {
         if (!QFileInfo::exists(path)) {
@@ -115,7 +157,8 @@ bool DesignFiles::openPath(const QString& path) {
     applying = true;
     apply(*read);
     applying = false;
-    opened(path);
+    recovered = false;
+    opened(path, fingerprintOf(path));
     return true;
 }
 
@@ -136,22 +179,51 @@ bool DesignFiles::saveAs() {
 }
 
 bool DesignFiles::saveTo(const QString& path) {
+    // Another program (another Pellix, say) may have saved the file since it was opened here.
+    if (changedOnDisk(path) &&
+        !ask.confirm(&window,
+                     QStringLiteral("%1 has changed on disk since Pellix opened or saved it. Save "
+                                    "over it?")
+                         .arg(nameOf(path)),
+                     QStringLiteral("Save"), QStringLiteral("Cancel"))) {
+        return false;
+    }
     const std::string text = crossover::designText(document());
-    const auto saved =
-        writeWholeFile(path, QByteArrayView(text.data(), static_cast<qsizetype>(text.size())));
+    const QByteArrayView bytes(text.data(), static_cast<qsizetype>(text.size()));
+    const auto saved = writeWholeFile(path, bytes);
     if (!saved) {
         ask.report(&window, ReportTitle, notSavedMessage(path, saved.failure()));
         return false;
     }
-    opened(path);
+    recovered = false;
+    opened(path, fingerprintOfBytes(bytes));
     return true;
 }
 
+// Whether the file in play, about to be saved over, holds something else than it held when it
+// was opened or saved here. A file that has gone is no one's work.
+bool DesignFiles::changedOnDisk(const QString& path) const {
+    if (!filePath || QFileInfo(path).absoluteFilePath() != *filePath) {
+        return false;
+    }
+    const QByteArray now = fingerprintOf(path);
+    return !now.isEmpty() && now != fileFingerprint;
+}
+
+bool DesignFiles::unsaved() const {
+    if (filePath) {
+        return changed;
+    }
+    return recovered || model.holdsMoreThanBoxes();
+}
+
 bool DesignFiles::maySetAside() {
-    if (!filePath || !changed) {
+    if (!unsaved()) {
         return true;
     }
-    switch (ask.askToSave(&window, QStringLiteral("Save changes to %1?").arg(nameOf(*filePath)))) {
+    const QString question = filePath ? QStringLiteral("Save changes to %1?").arg(nameOf(*filePath))
+                                      : QStringLiteral("Save the new design?");
+    switch (ask.askToSave(&window, question)) {
     case QMessageBox::Save:
         return save();
     case QMessageBox::Discard:
@@ -161,15 +233,79 @@ bool DesignFiles::maySetAside() {
     }
 }
 
+// The recovery copy follows the design: written a moment after the last change while the design
+// is unsaved, gone once it is saved or let go.
+void DesignFiles::followRecovery() {
+    if (unsaved()) {
+        recoveryTimer->start();
+    } else {
+        recoveryTimer->stop();
+        recovery.remove();
+    }
+}
+
+void DesignFiles::writeRecovery() {
+    if (!unsaved()) {
+        recovery.remove();
+        return;
+    }
+    const std::string text = crossover::designText(document());
+    if (const auto kept =
+            recovery.keep(QByteArrayView(text.data(), static_cast<qsizetype>(text.size())));
+        !kept) {
+        qWarning("The recovery copy was not written: %s.", kept.failure().reason.c_str());
+    }
+}
+
+void DesignFiles::keepRecoveryNow() {
+    recoveryTimer->stop();
+    writeRecovery();
+}
+
+void DesignFiles::endCleanly() {
+    recoveryTimer->stop();
+    recovery.remove();
+}
+
+void DesignFiles::offerRecovery() {
+    const auto copy = recovery.leftBehind();
+    if (!copy) {
+        return;
+    }
+    const QString question =
+        QStringLiteral("Pellix ended on %1 with a design that was not saved. Open it?")
+            .arg(QLocale::system().toString(copy->saved, QLocale::ShortFormat));
+    if (ask.confirm(&window, question, QStringLiteral("Open"), QStringLiteral("Discard")) &&
+        maySetAside()) {
+        if (const auto read = readDesignFile(copy->path); !read) {
+            ask.report(&window, ReportTitle, QString::fromStdString(read.reason()));
+        } else {
+            applying = true;
+            apply(*read);
+            applying = false;
+            filePath.reset();
+            fileFingerprint.clear();
+            changed = false;
+            recovered = true;
+            showTitle();
+            // The design is this program's to keep now, before the old copy goes.
+            keepRecoveryNow();
+        }
+    }
+    RecoveryCopy::forget(*copy);
+}
+
 QStringList DesignFiles::recentDesigns() const {
     return settings().value(RecentKey).toStringList();
 }
 
-void DesignFiles::opened(const QString& path) {
+void DesignFiles::opened(const QString& path, QByteArray content) {
     filePath = QFileInfo(path).absoluteFilePath();
+    fileFingerprint = std::move(content);
     remember(*filePath);
     changed = false;
     showTitle();
+    followRecovery();
 }
 
 void DesignFiles::remember(const QString& path) {
@@ -190,14 +326,25 @@ void DesignFiles::setChanged(bool now) {
 }
 
 void DesignFiles::showTitle() {
-    if (!filePath) {
-        return;
+    const auto show = [this](QWidget& shown, const QString& own) {
+        shown.setWindowTitle(filePath ? nameOf(*filePath) + QStringLiteral("[*] - ") + own : own);
+        shown.setWindowModified(filePath && changed);
+    };
+    show(window, programTitle);
+    titled.removeIf([](const TitledWindow& other) { return other.window.isNull(); });
+    for (const TitledWindow& other : titled) {
+        show(*other.window, other.title);
     }
-    window.setWindowTitle(nameOf(*filePath) + QStringLiteral("[*] - ") + programTitle);
-    window.setWindowModified(changed);
+}
+
+void DesignFiles::addTitledWindow(QWidget& other) {
+    titled.append({&other, other.windowTitle()});
+    showTitle();
 }
 
 void DesignFiles::addEntries(QMenu& menu) {
+    menu.addAction(QStringLiteral("New design"), this, &DesignFiles::newDesign)
+        ->setShortcut(NewKey);
     menu.addAction(QStringLiteral("Open design\u2026"), this, &DesignFiles::openDesign)
         ->setShortcut(OpenKey);
     menu.addAction(QStringLiteral("Save design"), this, &DesignFiles::save)->setShortcut(SaveKey);
@@ -222,6 +369,7 @@ void DesignFiles::addKeys(QWidget& target) {
         auto* shortcut = new QShortcut(sequence, &target);
         connect(shortcut, &QShortcut::activated, this, command);
     };
+    key(NewKey, &DesignFiles::newDesign);
     key(OpenKey, &DesignFiles::openDesign);
     key(SaveKey, &DesignFiles::save);
     key(SaveAsKey, &DesignFiles::saveAs);

@@ -1,6 +1,7 @@
 #include "ui/model/design_model.h"
 
 #include "calc/drivers/driver_curve.h"
+#include "calc/export/design_file.h"
 #include "ui/platform/byte_view.h"
 
 #include <QLocale>
@@ -55,6 +56,15 @@ void DesignModel::setChannels(int count) {
         forgetBuilt();
         emit orderChanged();
     }
+}
+
+bool DesignModel::holdsMoreThanBoxes() const {
+    const crossover::DesignDocument start;
+    return partsChoice() != start.parts || channels() != start.channels ||
+           alignments != start.alignment ||
+           std::ranges::any_of(drivers, [](const crossover::WayDriver& driver) {
+               return driver.response.has_value();
+           });
 }
 
 const crossover::WayAlignment& DesignModel::alignment(crossover::Way way) const {

@@ -39,6 +39,9 @@ class DesignModel : public QObject {
 
     [[nodiscard]] crossover::PartsChoice partsChoice() const { return choice; }
     void setPartsChoice(crossover::PartsChoice newChoice);
+    // Whether the design holds anything besides its eight boxes: a driver, a trim, or a choice
+    // of parts or channels other than the program starts with.
+    [[nodiscard]] bool holdsMoreThanBoxes() const;
     [[nodiscard]] int channels() const { return channelCount; }
     void setChannels(int count);
 

@@ -1,6 +1,7 @@
 #include "ui/platform/dialogs.h"
 
 #include <QFileDialog>
+#include <QPushButton>
 
 namespace pellix {
 
@@ -17,6 +18,15 @@ Dialogs desktopDialogs() {
             return QMessageBox::question(
                 parent, QStringLiteral("Pellix"), question,
                 QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel, QMessageBox::Save);
+        },
+        [](QWidget* parent, const QString& question, const QString& yes, const QString& no) {
+            QMessageBox box(QMessageBox::Question, QStringLiteral("Pellix"), question,
+                            QMessageBox::NoButton, parent);
+            QPushButton* accept = box.addButton(yes, QMessageBox::AcceptRole);
+            box.addButton(no, QMessageBox::RejectRole);
+            box.setDefaultButton(accept);
+            box.exec();
+            return box.clickedButton() == accept;
         },
         [](QWidget* parent, const QString& title, const QString& message) {
             QMessageBox::warning(parent, title, message);

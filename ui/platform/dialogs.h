@@ -1,6 +1,6 @@
 // The dialogs every window asks the user through: a file to open, a file to save to, whether to
-// save changes, and a message. The windows get one set from the main window; the desktop's by
-// default, a test's own in its place.
+// save changes, a question with two answers, and a message. The windows get one set from the main
+// window; the desktop's by default, a test's own in its place.
 #pragma once
 
 #include <QMessageBox>
@@ -26,6 +26,11 @@ struct Dialogs {
     std::function<QString(QWidget* parent, const FileQuestion& question)> savePath;
     // "Save changes to NAME.pellix?": Save, Discard or Cancel.
     std::function<QMessageBox::StandardButton(QWidget* parent, const QString& question)> askToSave;
+    // A question with two answers: true for `yes` ("Open", "Save"), false for `no` or when the
+    // user closes it.
+    std::function<bool(QWidget* parent, const QString& question, const QString& yes,
+                       const QString& no)>
+        confirm;
     // A refusal or a failed save, under the title of what was asked ("Save as CSV").
     std::function<void(QWidget* parent, const QString& title, const QString& message)> report;
 };

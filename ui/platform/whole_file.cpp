@@ -1,8 +1,11 @@
 #include "ui/platform/whole_file.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace pellix {
 namespace {
@@ -36,6 +39,19 @@ crossover::Failure failureAt(const QString& path, const QString& systemError) {
     return {reason.toStdString()};
 }
 
+// The new file, written beside the old one, belongs to whoever saves it: it takes the old file's
+// owner and group where the user may give them (root, or a group the user is in), or at least
+// the group. The permissions the new file already has from the old one.
+void keepOwnerAndGroup(const QString& path, int handle) {
+    struct stat old {};
+    if (::stat(QFile::encodeName(path).constData(), &old) != 0) {
+        return;
+    }
+    if (::fchown(handle, old.st_uid, old.st_gid) != 0) {
+        [[maybe_unused]] const int groupOnly = ::fchown(handle, static_cast<uid_t>(-1), old.st_gid);
+    }
+}
+
 } // namespace
 
 crossover::Saved writeWholeFile(const QString& path, QByteArrayView bytes) {
@@ -51,6 +67,7 @@ crossover::Saved writeWholeFile(const QString& path, QByteArrayView bytes) {
         file.cancelWriting();
         return failureAt(path, error);
     }
+    keepOwnerAndGroup(path, file.handle());
     if (!file.commit()) {
         return failureAt(path, file.errorString());
     }
