@@ -89,7 +89,9 @@ class BuildWindowTest : public QObject {
         };
         return {
             answer, answer, [](QWidget*, const QString&) { return QMessageBox::Cancel; },
-            [](QWidget*, const QString&, const QString&, const QString&) { return false; },
+            [](QWidget*, const QString&, const QString&, const QString&) {
+                return std::optional(false);
+            },
             [&reported](QWidget*, const QString&, const QString& message) { reported = message; }};
     }
     // Save as CSV… to a path: what the window reported, empty when it reported nothing.

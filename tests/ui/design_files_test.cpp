@@ -16,6 +16,7 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <csignal>
+#include <optional>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -28,7 +29,8 @@ struct ScriptedDialogs {
     QString openName;
     QString saveName;
     Button answer = QMessageBox::Cancel;
-    bool confirmed = false; // the answer to a two-answer question: its first answer, or not
+    // The answer to a two-answer question: its first answer, its second, or none.
+    std::optional<bool> confirmed = false;
     QStringList questions;
     QStringList reports;
 
@@ -505,12 +507,14 @@ class DesignFilesTest : public QObject {
     // window as an unsaved new design, Discard lets it go; either way the old copy goes. A copy
     // of a program still running is not offered.
     void aLeftCopyIsOfferedAtStart_data() {
-        QTest::addColumn<bool>("open");
-        QTest::newRow("open") << true;
-        QTest::newRow("discard") << false;
+        QTest::addColumn<std::optional<bool>>("answer");
+        QTest::newRow("open") << std::optional(true);
+        QTest::newRow("discard") << std::optional(false);
+        QTest::newRow("no answer") << std::optional<bool>();
     }
     void aLeftCopyIsOfferedAtStart() {
-        QFETCH(bool, open);
+        QFETCH(std::optional<bool>, answer);
+        const bool open = answer.value_or(false);
         QVERIFY(QDir().mkpath(recoveryFolder()));
         const QString running =
             QDir(recoveryFolder()).filePath(QStringLiteral("recovery-1.pellix"));
@@ -525,12 +529,17 @@ class DesignFilesTest : public QObject {
             QVERIFY(file.open(QIODevice::WriteOnly));
             QCOMPARE(file.write(design), design.size());
         }
-        scripted.confirmed = open;
+        scripted.confirmed = answer;
         files().offerRecovery();
         QCOMPARE(scripted.questions.size(), 1);
         QVERIFY2(scripted.questions.front().startsWith(QStringLiteral("Pellix ended on ")),
                  qPrintable(scripted.questions.front()));
-        QVERIFY(!QFile::exists(ended));
+        // A dialog ended by the program's end, not by the user, lets nothing go.
+        QCOMPARE(QFile::exists(ended), !answer.has_value());
+        if (!answer) {
+            QVERIFY(!QFile::exists(ended + QStringLiteral(".lock")));
+            QVERIFY(QFile::remove(ended));
+        }
         QVERIFY(QFile::exists(running));
         const auto& model = window->designModel();
         QCOMPARE(model.alignment(crossover::Way::Mid).levelDb, open ? -6.5 : 0.0);

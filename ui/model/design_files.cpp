@@ -185,7 +185,8 @@ bool DesignFiles::saveTo(const QString& path) {
                      QStringLiteral("%1 has changed on disk since Pellix opened or saved it. Save "
                                     "over it?")
                          .arg(nameOf(path)),
-                     QStringLiteral("Save"), QStringLiteral("Cancel"))) {
+                     QStringLiteral("Save"), QStringLiteral("Cancel"))
+             .value_or(false)) {
         return false;
     }
     const std::string text = crossover::designText(document());
@@ -275,8 +276,12 @@ void DesignFiles::offerRecovery() {
     const QString question =
         QStringLiteral("Pellix ended on %1 with a design that was not saved. Open it?")
             .arg(QLocale::system().toString(copy->saved, QLocale::ShortFormat));
-    if (ask.confirm(&window, question, QStringLiteral("Open"), QStringLiteral("Discard")) &&
-        maySetAside()) {
+    const auto open =
+        ask.confirm(&window, question, QStringLiteral("Open"), QStringLiteral("Discard"));
+    if (!open) {
+        return; // no answer: the program is ending, and the copy stays for the next start
+    }
+    if (*open && maySetAside()) {
         if (const auto read = readDesignFile(copy->path); !read) {
             ask.report(&window, ReportTitle, QString::fromStdString(read.reason()));
         } else {

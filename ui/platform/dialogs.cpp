@@ -23,10 +23,12 @@ Dialogs desktopDialogs() {
             QMessageBox box(QMessageBox::Question, QStringLiteral("Pellix"), question,
                             QMessageBox::NoButton, parent);
             QPushButton* accept = box.addButton(yes, QMessageBox::AcceptRole);
-            box.addButton(no, QMessageBox::RejectRole);
+            QPushButton* reject = box.addButton(no, QMessageBox::RejectRole);
             box.setDefaultButton(accept);
             box.exec();
-            return box.clickedButton() == accept;
+            return box.clickedButton() == accept   ? std::optional(true)
+                   : box.clickedButton() == reject ? std::optional(false)
+                                                   : std::nullopt;
         },
         [](QWidget* parent, const QString& title, const QString& message) {
             QMessageBox::warning(parent, title, message);

@@ -6,6 +6,7 @@
 #include <QMessageBox>
 #include <QString>
 #include <functional>
+#include <optional>
 
 class QWidget;
 
@@ -26,10 +27,10 @@ struct Dialogs {
     std::function<QString(QWidget* parent, const FileQuestion& question)> savePath;
     // "Save changes to NAME.pellix?": Save, Discard or Cancel.
     std::function<QMessageBox::StandardButton(QWidget* parent, const QString& question)> askToSave;
-    // A question with two answers: true for `yes` ("Open", "Save"), false for `no` or when the
-    // user closes it.
-    std::function<bool(QWidget* parent, const QString& question, const QString& yes,
-                       const QString& no)>
+    // A question with two answers: true for `yes` ("Open", "Save"), false for `no` (Escape too),
+    // nothing when the dialog ended without an answer (the program is ending).
+    std::function<std::optional<bool>(QWidget* parent, const QString& question, const QString& yes,
+                                      const QString& no)>
         confirm;
     // A refusal or a failed save, under the title of what was asked ("Save as CSV").
     std::function<void(QWidget* parent, const QString& title, const QString& message)> report;
