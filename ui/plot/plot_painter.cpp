@@ -31,6 +31,12 @@ constexpr double EmptyTextShare = 0.8; // of the plots' width, at most
 constexpr double TagPaddingEms = 0.25;
 constexpr double EmptyPaddingEms = 0.75;
 
+// A curve's visible segments: where it rests on measured data (or none) and where on extended data.
+struct Segments {
+    QList<QLineF> measured;
+    QList<QLineF> extended;
+};
+
 class ScenePainter {
   public:
     ScenePainter(QPainter& onto, const Scene& drawn, const PlotData& of, bool delay)
@@ -167,10 +173,22 @@ class ScenePainter {
         painter.drawLines(segments);
     }
 
+    // A chosen curve's segments, those on extended data in the extended curves' dashes; an ideal
+    // curve is dashed throughout.
+    void stroke(const Segments& segments, const QColor& colour, bool ideal) {
+        stroke(segments.measured, colour, ideal);
+        if (!segments.extended.isEmpty()) {
+            painter.setPen(ideal ? QPen(colour, IdealWidth, Qt::DashLine, Qt::SquareCap)
+                                 : extendedPen(colour));
+            painter.drawLines(segments.extended);
+        }
+    }
+
     void levelCurve(const PlotCurve& curve, std::size_t slot, bool ideal) {
-        QList<QLineF> segments;
+        Segments segments;
         const auto points = linePoints(xs, curve.level, scene.upper, scene.levelAxis);
-        addVisibleSegments(segments, points, scene.upper.top(), scene.upper.bottom());
+        addVisibleSegments(segments.measured, segments.extended, points, curve.extended,
+                           scene.upper.top(), scene.upper.bottom());
         stroke(segments, scene.colour(slot), ideal);
     }
 
@@ -193,21 +211,26 @@ class ScenePainter {
         const double firstTurn = std::ceil((PhaseAxis.low - highest) / FullTurn);
         const double lastTurn =
             std::min(std::floor((PhaseAxis.high - lowest) / FullTurn), firstTurn + MostTurnsDrawn);
-        QList<QLineF> segments;
+        Segments segments;
         for (double turn = firstTurn; turn <= lastTurn; ++turn) {
             const auto points =
                 linePoints(xs, curve.phase, scene.lower, PhaseAxis, 1.0, turn * FullTurn);
-            addVisibleSegments(segments, points, scene.lower.top(), scene.lower.bottom());
+            addVisibleSegments(segments.measured, segments.extended, points, curve.extended,
+                               scene.lower.top(), scene.lower.bottom());
         }
         stroke(segments, colour, ideal);
     }
 
+    // The sum's group delay, which rests on extended data where the sum does.
     void lowerCurves() {
         if (groupDelay) {
-            QList<QLineF> segments;
+            Segments segments;
             const auto points = linePoints(xs, data.groupDelay, scene.lower, scene.lowerAxis,
                                            MillisecondsPerSecond);
-            addVisibleSegments(segments, points, scene.lower.top(), scene.lower.bottom());
+            const std::vector<bool> none;
+            addVisibleSegments(segments.measured, segments.extended, points,
+                               data.chosen.empty() ? none : data.chosen.back().extended,
+                               scene.lower.top(), scene.lower.bottom());
             stroke(segments, scene.colour(scene.sumSlot), false);
             return;
         }
