@@ -48,7 +48,9 @@ std::vector<double> smoothedGroupDelay(const network::CompiledFilter& filter) {
         if (j == 0) {
             phase[j] = wrapped;
         } else {
-            const double predicted = phase[j - 1] + (slope + lastSlope) / 2.0 * step;
+            // Where the sum vanishes its slope says nothing: the nearest turn then.
+            const double turned = (slope + lastSlope) / 2.0 * step;
+            const double predicted = phase[j - 1] + (std::isfinite(turned) ? turned : 0.0);
             phase[j] = wrapped + FullTurn * std::round((predicted - wrapped) / FullTurn);
         }
         lastSlope = slope;
