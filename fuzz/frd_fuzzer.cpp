@@ -6,6 +6,7 @@
 #include "calc/drivers/driver_curve.h"
 #include "calc/drivers/frd_reader.h"
 #include "calc/drivers/minimum_phase.h"
+#include "calc/frequencies.h"
 
 #include <algorithm>
 #include <cmath>
@@ -67,16 +68,16 @@ void checkResponse(const DriverResponse& response) {
     if (!allFinite(crossover::minimumPhaseDegrees(f, response.levelDb, f))) {
         fail("the minimum phase at the measured points is not finite");
     }
-    // The curve the acoustic response reads, with the minimum phase on its own grid.
+    // The curve the acoustic response reads, with the minimum phase on its own grid, and
+    // extended past the measured range to the grid's ends.
     const crossover::DriverCurve curve(response, true);
-    for (const double frequency : {f.front(), std::sqrt(f.front() * f.back()), f.back()}) {
+    for (const double frequency :
+         {crossover::GridLowestFrequency, f.front(), std::sqrt(f.front() * f.back()), f.back(),
+          crossover::GridHighestFrequency}) {
         const auto point = curve.pointAt(frequency);
-        if (!point) {
-            fail("the curve has no value inside the measured range");
-        }
-        if (!std::isfinite(point->value.real()) || !std::isfinite(point->value.imag()) ||
-            !std::isfinite(point->slope.real()) || !std::isfinite(point->slope.imag())) {
-            fail("the driver curve is not finite inside the measured range");
+        if (!std::isfinite(point.value.real()) || !std::isfinite(point.value.imag()) ||
+            !std::isfinite(point.slope.real()) || !std::isfinite(point.slope.imag())) {
+            fail("the driver curve is not finite on the response grid");
         }
     }
 }

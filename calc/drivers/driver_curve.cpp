@@ -1,6 +1,5 @@
 #include "calc/drivers/driver_curve.h"
 
-#include "calc/drivers/minimum_phase.h"
 #include "calc/frequencies.h"
 
 #include <algorithm>
@@ -42,7 +41,9 @@ DriverCurve::Table DriverCurve::phaseTable(const DriverResponse& response, bool 
     }
     const double lowest = response.frequencies.front();
     const double highest = response.frequencies.back();
-    const std::vector<double> at = evenlySpaced(lowest, highest, MinimumPhasePointsPerDecade);
+    const std::vector<double> at =
+        evenlySpaced(std::min(lowest, GridLowestFrequency), std::max(highest, GridHighestFrequency),
+                     MinimumPhasePointsPerDecade);
     const std::vector<double> levelFrequencies =
         evenlySpaced(lowest, highest, MinimumPhaseLevelPointsPerDecade);
     if (levelFrequencies.size() >= response.frequencies.size()) {
@@ -56,11 +57,19 @@ DriverCurve::Table DriverCurve::phaseTable(const DriverResponse& response, bool 
 
 DriverCurve::DriverCurve(const DriverResponse& response, bool minimumPhase)
     : levelPoints{logarithms(response.frequencies), response.levelDb},
-      phasePoints(phaseTable(response, minimumPhase, levelPoints)) {
+      phasePoints(phaseTable(response, minimumPhase, levelPoints)),
+      measuredPhase(!takesMinimumPhase(response, minimumPhase)) {
+    const OctaveChanges level = outermostOctaveChanges(levelPoints.lnF, levelPoints.values);
+    levelTails = {level.low / std::numbers::ln2, level.high / std::numbers::ln2};
+    if (measuredPhase) {
+        // The outermost octaves span the lowest frequency, and half the highest, in hertz.
+        const OctaveChanges phase = outermostOctaveChanges(levelPoints.lnF, phasePoints.values);
+        phaseTails = {phase.low / lowestFrequency(), phase.high / (highestFrequency() / 2.0)};
+    }
     const auto grid = responseGrid();
     gridPoints.reserve(grid.size());
     for (const double frequency : grid) {
-        gridPoints.push_back(between(frequency));
+        gridPoints.push_back(computed(frequency));
     }
 }
 
@@ -72,6 +81,11 @@ double DriverCurve::highestFrequency() const {
     return std::exp(levelPoints.lnF.back());
 }
 
+bool DriverCurve::extendedAt(double frequency) const {
+    const double u = std::log(frequency);
+    return !(u >= levelPoints.lnF.front() && u <= levelPoints.lnF.back());
+}
+
 std::pair<double, double> DriverCurve::Table::at(double u) const {
     const auto upper = std::upper_bound(lnF.begin(), lnF.end(), u);
     const auto i = static_cast<std::size_t>(std::clamp<std::ptrdiff_t>(
@@ -80,24 +94,52 @@ std::pair<double, double> DriverCurve::Table::at(double u) const {
     return {values[i - 1] + slope * (u - lnF[i - 1]), slope};
 }
 
-std::optional<sdomain::Point> DriverCurve::pointAt(double frequency) const {
+// Past the ends, along the tails, the level held within the levels a point may have.
+std::pair<double, double> DriverCurve::levelAt(double u) const {
+    const auto past = [u](double endLnF, double endDb, double slope) {
+        const double level = endDb + slope * (u - endLnF);
+        if (std::abs(level) > LargestLevelDb) {
+            return std::pair(std::copysign(LargestLevelDb, level), 0.0);
+        }
+        return std::pair(level, slope);
+    };
+    if (u < levelPoints.lnF.front()) {
+        return past(levelPoints.lnF.front(), levelPoints.values.front(), levelTails.low);
+    }
+    if (u > levelPoints.lnF.back()) {
+        return past(levelPoints.lnF.back(), levelPoints.values.back(), levelTails.high);
+    }
+    return levelPoints.at(u);
+}
+
+// A measured phase past the ends: phi = phi_end + k (f - f_end), whose slope against ln f is k f.
+std::pair<double, double> DriverCurve::phaseAt(double u) const {
+    if (measuredPhase && extendedAt(std::exp(u))) {
+        const bool below = u < levelPoints.lnF.front();
+        const double endLnF = below ? levelPoints.lnF.front() : levelPoints.lnF.back();
+        const double endPhase = below ? phasePoints.values.front() : phasePoints.values.back();
+        const double slope = below ? phaseTails.low : phaseTails.high;
+        const double frequency = std::exp(u);
+        return {endPhase + slope * (frequency - std::exp(endLnF)), slope * frequency};
+    }
+    return phasePoints.at(u);
+}
+
+sdomain::Point DriverCurve::pointAt(double frequency) const {
     const auto grid = responseGrid();
     const auto at = std::lower_bound(grid.begin(), grid.end(), frequency);
     if (at != grid.end() && *at == frequency) {
         return gridPoints[static_cast<std::size_t>(at - grid.begin())];
     }
-    return between(frequency);
+    return computed(frequency);
 }
 
 // H = 10^(L / 20) e^(j phi); dH/domega = H (dA/du + j dphi/du) / omega with A in nepers and phi
 // in radians, and dH/ds = -j dH/domega.
-std::optional<sdomain::Point> DriverCurve::between(double frequency) const {
+sdomain::Point DriverCurve::computed(double frequency) const {
     const double u = std::log(frequency);
-    if (!(u >= levelPoints.lnF.front() && u <= levelPoints.lnF.back())) {
-        return std::nullopt;
-    }
-    const auto [level, levelSlope] = levelPoints.at(u);
-    const auto [phase, phaseSlope] = phasePoints.at(u);
+    const auto [level, levelSlope] = levelAt(u);
+    const auto [phase, phaseSlope] = phaseAt(u);
     const std::complex<double> value =
         std::polar(std::exp(level * NepersPerDecibel), phase * RadiansPerDegree);
     const double omega = 2.0 * std::numbers::pi * frequency;

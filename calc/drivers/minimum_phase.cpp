@@ -48,16 +48,22 @@ double kernelIntegral(double x) {
     return std::copysign(value, x);
 }
 
-// The level in nepers at ln f, linear between the points.
-double levelAt(std::span<const double> lnF, std::span<const double> nepers, double u) {
+// The value at ln f, linear between the points.
+double valueAt(std::span<const double> lnF, std::span<const double> values, double u) {
     const auto upper = std::upper_bound(lnF.begin(), lnF.end(), u);
     const auto i = static_cast<std::size_t>(std::clamp<std::ptrdiff_t>(
         upper - lnF.begin(), 1, static_cast<std::ptrdiff_t>(lnF.size()) - 1));
     const double share = (u - lnF[i - 1]) / (lnF[i] - lnF[i - 1]);
-    return nepers[i - 1] + share * (nepers[i] - nepers[i - 1]);
+    return values[i - 1] + share * (values[i] - values[i - 1]);
 }
 
 } // namespace
+
+OctaveChanges outermostOctaveChanges(std::span<const double> lnF, std::span<const double> values) {
+    const double octave = std::numbers::ln2;
+    return {valueAt(lnF, values, lnF.front() + octave) - values.front(),
+            values.back() - valueAt(lnF, values, lnF.back() - octave)};
+}
 
 // phi(u0) = (1 / pi) integral of dA/du ln coth(|u - u0| / 2) du, A the level in nepers and u = ln
 // f. With dA/du a constant s_k on each piece (and the tails' slopes beyond the ends), summed by
@@ -76,9 +82,9 @@ std::vector<double> minimumPhaseDegrees(std::span<const double> frequencies,
         lnF[i] = std::log(frequencies[i]);
         nepers[i] = levelDb[i] * NepersPerDecibel;
     }
-    const double octave = std::numbers::ln2;
-    const double lowTail = (levelAt(lnF, nepers, lnF.front() + octave) - nepers.front()) / octave;
-    const double highTail = (nepers.back() - levelAt(lnF, nepers, lnF.back() - octave)) / octave;
+    const OctaveChanges tails = outermostOctaveChanges(lnF, nepers);
+    const double lowTail = tails.low / std::numbers::ln2;
+    const double highTail = tails.high / std::numbers::ln2;
     // The change of slope at each point.
     std::vector<double> bends(count);
     double before = lowTail;

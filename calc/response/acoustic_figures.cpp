@@ -30,18 +30,43 @@ std::optional<FrequencyRange> crossoverRegion(const FilterParts& parts) {
     if (!lowPass || !midHighPass || !highPass || !midLowPass) {
         return std::nullopt;
     }
-    FrequencyRange region{std::min(*lowPass, *midHighPass) / Octave,
+    return FrequencyRange{std::min(*lowPass, *midHighPass) / Octave,
                           std::max(*highPass, *midLowPass) * Octave};
+}
+
+std::vector<Extension> extensionsThatMatter(const FilterParts& parts, const ResponseCurves& curves,
+                                            FrequencyRange region) {
+    std::vector<Extension> found;
+    const auto& sum = curves.way(Way::Sum);
+    if (!sum) {
+        return found;
+    }
+    const auto grid = responseGrid();
     for (const WayRow& row : WayTable) {
-        if (const DriverCurve* driver = parts.outputs().driverOf(row.way)) {
-            region.lowest = std::max(region.lowest, driver->lowestFrequency());
-            region.highest = std::min(region.highest, driver->highestFrequency());
+        const DriverCurve* driver = parts.outputs().driverOf(row.way);
+        const auto& way = curves.way(row.way);
+        if (driver == nullptr || !way) {
+            continue;
+        }
+        const auto matters = [&](bool below) {
+            for (std::size_t i = 0; i < grid.size(); ++i) {
+                const bool beyond = below ? grid[i] < driver->lowestFrequency()
+                                          : grid[i] > driver->highestFrequency();
+                if (beyond && grid[i] >= region.lowest && grid[i] <= region.highest &&
+                    extensionMatters(way->levelDb[i], sum->levelDb[i])) {
+                    return true;
+                }
+            }
+            return false;
+        };
+        for (const bool below : {true, false}) {
+            if (matters(below)) {
+                found.push_back({row.way, below,
+                                 below ? driver->lowestFrequency() : driver->highestFrequency()});
+            }
         }
     }
-    if (!(region.lowest < region.highest)) {
-        return std::nullopt;
-    }
-    return region;
+    return found;
 }
 
 std::optional<RegionFigures> regionFigures(const FilterParts& parts, const Curve& sum,

@@ -8,6 +8,7 @@
 #include "calc/response/tolerance_band.h"
 
 #include <optional>
+#include <vector>
 
 namespace crossover {
 
@@ -15,8 +16,8 @@ namespace crossover {
 inline constexpr double LargestAcousticDeviationDb = 3.0;
 
 // From half the lower of the LowPass and Mid-HighPass frequencies to twice the higher of the
-// HighPass and Mid-LowPass frequencies, within the range every driver of the acoustic response
-// covers. Nothing while a section has no parts, or when no frequency is left.
+// HighPass and Mid-LowPass frequencies, whatever range the drivers' data cover (they are extended
+// past it). Nothing while a section has no parts.
 [[nodiscard]] std::optional<FrequencyRange> crossoverRegion(const FilterParts& parts);
 
 struct RegionFigures {
@@ -35,6 +36,18 @@ struct RegionFigures {
 // the region gives the low percentile of each build's smallest deviation and the high percentile
 // of each build's largest.
 [[nodiscard]] LevelExtremes bandDeviations(const ToleranceBand& band, double meanDb);
+
+// A way's driver extended past one end of its data where the sum rests on it: within
+// ExtensionMattersDb of the sum at a grid point of the region beyond that end.
+struct Extension {
+    Way way;
+    bool below;       // past the lowest frequency of its data, or else past the highest
+    double frequency; // where its data start (below) or end, hertz
+};
+
+// In the way table's order, the lower end before the higher.
+[[nodiscard]] std::vector<Extension>
+extensionsThatMatter(const FilterParts& parts, const ResponseCurves& curves, FrequencyRange region);
 
 // Whether the sum strays more than LargestAcousticDeviationDb from its mean.
 [[nodiscard]] bool straysTooFar(const RegionFigures& figures);

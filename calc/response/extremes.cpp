@@ -54,9 +54,7 @@ template <class F> LevelExtremes audibleExtremes(const F& levelAt) {
 
 std::optional<LevelExtremes> sumExtremes(const FilterParts& parts) {
     const network::CompiledFilter filter = network::compile(parts);
-    // A driver covers one range: the sum is there throughout once it is at both ends.
-    if (!network::wayPoints(filter, AudibleLowest)[indexOf(Way::Sum)] ||
-        !network::wayPoints(filter, AudibleHighest)[indexOf(Way::Sum)]) {
+    if (!network::shownWays(filter)[indexOf(Way::Sum)]) {
         return std::nullopt;
     }
     return audibleExtremes([&](double frequency) {
@@ -83,17 +81,13 @@ std::optional<LevelExtremes> pairExtremes(const FilterParts& parts, SectionId se
                     network::outputStage(filter.outputs, filter.stages[indexOf(row.way)], row.way,
                                          frequency)
                         .as<std::complex<double>>([](const sdomain::Point& p) { return p.value; });
-                const auto way = network::throughWay(
+                ways[indexOf(row.way)] = network::throughWay(
                     row, buffer,
                     [&](SectionId id) {
                         return inPair(id) ? network::sectionPoint(filter, id, omega)->value
                                           : std::complex<double>{1.0};
                     },
                     stage);
-                if (!way) {
-                    return std::numeric_limits<double>::quiet_NaN();
-                }
-                ways[indexOf(row.way)] = *way;
             }
         }
         return sdomain::levelDb(network::sumOfWays(ways));

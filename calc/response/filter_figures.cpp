@@ -1,6 +1,7 @@
 #include "calc/response/filter_figures.h"
 
 #include "calc/response/design_checks.h"
+#include "calc/value_format.h"
 
 #include <algorithm>
 
@@ -13,6 +14,14 @@ std::string unevenDriversLine() {
 std::string straysLine() {
     return "The acoustic sum strays more than 3 dB from its mean: check levels, delays and "
            "polarity.";
+}
+
+std::string extensionLine(const Extension& extension, std::string_view decimalSeparator) {
+    return "The " + std::string(wayName(extension.way)) + " driver's data " +
+           (extension.below ? "start" : "end") + " at " +
+           frequencyText(extension.frequency, decimalSeparator) + "; " +
+           (extension.below ? "below" : "above") + " that it is extended along its " +
+           (extension.below ? "first" : "last") + " octave's slope.";
 }
 
 FilterFigures filterFigures(const BuiltFilter& built, std::string_view decimalSeparator) {
@@ -43,6 +52,12 @@ FilterFigures filterFigures(const BuiltFilter& built, std::string_view decimalSe
         }
         if (figures.regionFigures && straysTooFar(*figures.regionFigures)) {
             figures.checks.push_back(straysLine());
+        }
+        if (figures.region) {
+            for (const Extension& extension :
+                 extensionsThatMatter(parts, figures.chosen, *figures.region)) {
+                figures.checks.push_back(extensionLine(extension, decimalSeparator));
+            }
         }
     } else {
         figures.sum = sumExtremes(parts);

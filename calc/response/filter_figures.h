@@ -42,6 +42,9 @@ struct FilterFigures {
 // The check lines of the acoustic response.
 [[nodiscard]] std::string unevenDriversLine();
 [[nodiscard]] std::string straysLine();
+// "The Low driver's data end at 987 Hz; above that it is extended along its last octave's slope."
+[[nodiscard]] std::string extensionLine(const Extension& extension,
+                                        std::string_view decimalSeparator);
 
 // The figures of the built filter's chosen parts, in the acoustic response where its outputs are
 // acoustic; numbers in the check lines with the decimal separator given.

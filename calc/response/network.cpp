@@ -91,13 +91,9 @@ OutputStage<Point> outputStage(const WayOutputs& outputs, const StageCircuit& st
         factor = factor * Point{turn, -delay * turn};
     }
     if (const DriverCurve* driver = outputs.driverOf(way)) {
-        const std::optional<Point> measured = driver->pointAt(frequency);
-        if (!measured) {
-            return {false, std::nullopt};
-        }
-        factor = factor * *measured;
+        factor = factor * driver->pointAt(frequency);
     }
-    return {true, factor};
+    return {factor};
 }
 
 std::array<bool, WayCount> shownWays(const CompiledFilter& filter) {
@@ -123,21 +119,17 @@ WayPoints wayPoints(const CompiledFilter& filter, double frequency) {
     const Point buffer = pointAt(filter.buffer, omega);
     WayPoints points;
     PerOutputWay<Point> outputs{};
-    bool everyWay = true;
     for (const WayRow& row : WayTable) {
         const std::size_t w = indexOf(row.way);
         if (shown[w]) {
-            points[w] = throughWay(
+            outputs[w] = throughWay(
                 row, buffer, [&](SectionId id) { return *sections[indexOf(id)]; },
                 outputStage(filter.outputs, filter.stages[w], row.way, frequency));
-        }
-        if (points[w]) {
-            outputs[w] = *points[w];
-        } else {
-            everyWay = false;
+            points[w] = outputs[w];
         }
     }
-    if (everyWay && shown[indexOf(Way::Sum)]) {
+    // The sum is shown only once every way is.
+    if (shown[indexOf(Way::Sum)]) {
         points[indexOf(Way::Sum)] = sumOfWays(outputs);
     }
     return points;

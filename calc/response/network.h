@@ -120,17 +120,15 @@ struct CompiledFilter {
 [[nodiscard]] CompiledFilter compile(const FilterParts& parts);
 
 // What a way's output goes through after its sections at one frequency (its output stages, its
-// polarity and, in the acoustic response, its driver's offset and its driver), as a Value: absent
-// where the way's driver was not measured, and no factor where the output is exactly what leaves
-// the sections.
+// polarity and, in the acoustic response, its driver's offset and its driver), as a Value: no
+// factor where the output is exactly what leaves the sections.
 template <class Value> struct OutputStage {
-    bool present = true;
     std::optional<Value> factor;
 
     // The same stage as another kind of Value.
     template <class To, class Convert>
     [[nodiscard]] OutputStage<To> as(const Convert& convert) const {
-        return {present, factor ? std::optional<To>(convert(*factor)) : std::nullopt};
+        return {factor ? std::optional<To>(convert(*factor)) : std::nullopt};
     }
 };
 
@@ -139,14 +137,10 @@ template <class Value> struct OutputStage {
 
 // What reaches a way's output over what leaves the buffer: its sections in cascade, `section`
 // giving each one's value, then its output stage. Value is anything that multiplies (a complex
-// number, a Point, a Fraction). Nothing where the stage is absent.
+// number, a Point, a Fraction).
 template <class Value, class SectionValue>
-[[nodiscard]] std::optional<Value> throughWay(const WayRow& row, Value value,
-                                              const SectionValue& section,
-                                              const OutputStage<Value>& output) {
-    if (!output.present) {
-        return std::nullopt;
-    }
+[[nodiscard]] Value throughWay(const WayRow& row, Value value, const SectionValue& section,
+                               const OutputStage<Value>& output) {
     for (const SectionId id : row.sections()) {
         value = value * section(id);
     }
@@ -171,8 +165,7 @@ using WayPoints = std::array<std::optional<Point>, WayCount>;
 // parts, the sum once every way has and the ways can be summed.
 [[nodiscard]] std::array<bool, WayCount> shownWays(const CompiledFilter& filter);
 
-// Every way and the sum at a frequency, each with its slope; a way shown is absent where its
-// driver was not measured, and the sum where any way is absent.
+// Every way shown and the sum, if shown, at a frequency, each with its slope.
 [[nodiscard]] WayPoints wayPoints(const CompiledFilter& filter, double frequency);
 
 // A section's two cells in cascade at a frequency; nothing without parts.

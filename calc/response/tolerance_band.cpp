@@ -89,20 +89,13 @@ std::vector<std::size_t> computedPoints() {
     return computed;
 }
 
-// The buffer's level at each computed point, and whether every way's driver was measured there.
-struct BufferLevels {
-    std::vector<double> levelDb;
-    std::vector<bool> measured;
-};
-
 // What multiplies each way at each computed point, and the buffer, whose gain is the same in every
-// build; a point where a way's driver was not measured has no band and no factors in kept.points.
-BufferLevels pointFactors(const FilterParts& parts, FrequencyRange range,
-                          const std::vector<std::size_t>& computed, Workspace& kept) {
+// build: the buffer's level at each computed point.
+std::vector<double> pointFactors(const FilterParts& parts, FrequencyRange range,
+                                 const std::vector<std::size_t>& computed, Workspace& kept) {
     const auto grid = responseGrid();
     const Rational buffer = network::bufferRational(parts.buffer);
-    BufferLevels levels{std::vector<double>(computed.size()),
-                        std::vector<bool>(computed.size(), true)};
+    std::vector<double> levels(computed.size());
     kept.points.clear();
     for (std::size_t k = 0; k < computed.size(); ++k) {
         const double frequency = grid[computed[k]];
@@ -111,10 +104,6 @@ BufferLevels pointFactors(const FilterParts& parts, FrequencyRange range,
         for (const WayRow& row : WayTable) {
             const std::size_t w = indexOf(row.way);
             const auto stage = network::outputStage(parts.outputs(), {}, row.way, frequency);
-            if (!stage.present) {
-                levels.measured[k] = false;
-                break;
-            }
             // The numerator's power of s, which the way's builds leave out, at j omega.
             std::complex<double> factor = std::pow(std::complex<double>(0.0, omega[1]),
                                                    static_cast<int>(kept.ways[w].numeratorPower));
@@ -125,12 +114,10 @@ BufferLevels pointFactors(const FilterParts& parts, FrequencyRange range,
         }
         const std::complex<double> bufferValue =
             sdomain::quotient(sdomain::fractionAt(buffer, omega));
-        levels.levelDb[k] = sdomain::levelDb(bufferValue);
+        levels[k] = sdomain::levelDb(bufferValue);
         point.bufferPower = std::norm(bufferValue);
         point.extremes = frequency >= range.lowest && frequency <= range.highest;
-        if (levels.measured[k]) {
-            kept.points.push_back(point);
-        }
+        kept.points.push_back(point);
     }
     return levels;
 }
@@ -154,7 +141,7 @@ std::optional<ToleranceBand> toleranceBand(const FilterParts& parts, FrequencyRa
     Workspace& kept = workspace();
     band::BandInput input = drawnWays(parts, nominal, *bought, builds, kept);
     const std::vector<std::size_t> computed = computedPoints();
-    const BufferLevels buffer = pointFactors(parts, range, computed, kept);
+    const std::vector<double> bufferDb = pointFactors(parts, range, computed, kept);
 
     kept.powers.resize(computed.size() * builds);
     kept.lowest.assign(builds, std::numeric_limits<double>::infinity());
@@ -171,15 +158,11 @@ std::optional<ToleranceBand> toleranceBand(const FilterParts& parts, FrequencyRa
                        std::vector<double>(builds), std::vector<double>(builds)};
     for (std::size_t k = 0; k < computed.size(); ++k) {
         const std::size_t p = computed[k];
-        if (!buffer.measured[k]) {
-            band.lowDb[p] = band.highDb[p] = std::numeric_limits<double>::quiet_NaN();
-            continue;
-        }
         const auto atPoint = std::span<const float>(kept.powers).subspan(k * builds, builds);
         const auto [low, high] =
             kept.percentiles.levelsDb(atPoint, BandLowPercentile, BandHighPercentile, arithmetic);
-        band.lowDb[p] = buffer.levelDb[k] + low;
-        band.highDb[p] = buffer.levelDb[k] + high;
+        band.lowDb[p] = bufferDb[k] + low;
+        band.highDb[p] = bufferDb[k] + high;
     }
     std::copy(kept.lowest.begin(), kept.lowest.end(), band.buildLowestPower.begin());
     std::copy(kept.highest.begin(), kept.highest.end(), band.buildHighestPower.begin());

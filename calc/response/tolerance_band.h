@@ -45,9 +45,8 @@ struct BandOptions {
 // of every output stage is the part of `parts` times (1 + t u), u uniform in [-1, 1) and t the
 // tolerance of the series the part is bought from with the parts' choice; the buffer and Rs are
 // exact. Each u depends only on the part's place in the filter and the build, so the same design
-// gives the same band, and a change to one way leaves the other ways' builds as they were. Where a
-// way's driver was not measured the band is NaN. Nothing for exact parts (no choice, no
-// tolerance), without a sum or without builds.
+// gives the same band, and a change to one way leaves the other ways' builds as they were. Nothing
+// for exact parts (no choice, no tolerance), without a sum or without builds.
 [[nodiscard]] std::optional<ToleranceBand> toleranceBand(const FilterParts& parts,
                                                          FrequencyRange range = AudibleRange,
                                                          const BandOptions& options = {});

@@ -5,6 +5,7 @@
 #include "calc/drivers/minimum_phase.h"
 #include "calc/response/acoustic_figures.h"
 #include "calc/response/curves.h"
+#include "calc/response/filter_figures.h"
 #include "calc/response/network.h"
 #include "calc/response/tolerance_band.h"
 #include "calc/stages/way_stages.h"
@@ -18,7 +19,9 @@
 #include <gtest/gtest.h>
 #include <memory>
 #include <numbers>
+#include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -289,10 +292,9 @@ TEST_P(MinimumPhaseTest, MatchesTheAnalyticPhase) {
     const crossover::DriverCurve curve(response, true);
     for (const double f : at) {
         const auto point = curve.pointAt(f);
-        ASSERT_TRUE(point.has_value());
-        EXPECT_NEAR(std::arg(point->value / model.at(f)) * 180.0 / std::numbers::pi, 0.0, 1.0)
+        EXPECT_NEAR(std::arg(point.value / model.at(f)) * 180.0 / std::numbers::pi, 0.0, 1.0)
             << f << " Hz";
-        EXPECT_NEAR(20.0 * std::log10(std::abs(point->value)), model.levelDb(f), 0.01);
+        EXPECT_NEAR(20.0 * std::log10(std::abs(point.value)), model.levelDb(f), 0.01);
     }
 }
 
@@ -331,21 +333,73 @@ TEST(DriverCurve, MinimumPhaseOfALongFileIsItsLevel) {
     const auto exact = crossover::minimumPhaseDegrees(frequencies, response.levelDb, at);
     for (std::size_t i = 0; i < at.size(); ++i) {
         const auto point = curve.pointAt(at[i]);
-        ASSERT_TRUE(point.has_value());
-        EXPECT_NEAR(std::arg(point->value) * 180.0 / std::numbers::pi, exact[i], 0.05)
+        EXPECT_NEAR(std::arg(point.value) * 180.0 / std::numbers::pi, exact[i], 0.05)
             << at[i] << " Hz";
     }
 }
 
-TEST(DriverCurve, HasNoValueOutsideItsPoints) {
-    const auto frequencies = logSpaced(100.0, 10e3, 30);
-    const crossover::DriverCurve curve(pellix_test::Midrange.response(frequencies, true, "mid.frd"),
-                                       false);
-    EXPECT_FALSE(curve.pointAt(99.0).has_value());
-    EXPECT_FALSE(curve.pointAt(10.1e3).has_value());
-    EXPECT_TRUE(curve.pointAt(100.0).has_value());
-    EXPECT_TRUE(curve.pointAt(10e3).has_value());
+// Past its points a driver goes on along its outermost octave's slope: the level in ln f (one
+// more octave below 100 Hz brings the first octave's change of level again), a measured phase in
+// frequency, a minimum phase that of the level so extended; inside, it is its points.
+struct ExtensionCase {
+    std::string name;
+    bool minimumPhase;
+};
+
+void PrintTo(const ExtensionCase& c, std::ostream* os) {
+    *os << c.name;
 }
+
+class DriverExtensionTest : public ::testing::TestWithParam<ExtensionCase> {};
+
+TEST_P(DriverExtensionTest, ContinuesTheOutermostOctaves) {
+    // 100 Hz to 12.8 kHz a quarter octave apart: 200 Hz and 6.4 kHz are points.
+    const auto frequencies = logSpaced(100.0, 12.8e3, 29);
+    const auto response = pellix_test::Midrange.response(frequencies, true, "mid.frd");
+    const crossover::DriverCurve curve(response, GetParam().minimumPhase);
+    const auto level = [&](double f) {
+        return 20.0 * std::log10(std::abs(curve.pointAt(f).value));
+    };
+    const auto phase = [&](double f) {
+        return std::arg(curve.pointAt(f).value) * 180.0 / std::numbers::pi;
+    };
+    const auto& dB = response.levelDb;
+    const auto& degrees = response.phaseDegrees;
+    EXPECT_NEAR(level(50.0), 2.0 * dB.front() - dB[4], 1e-9);
+    EXPECT_NEAR(level(25.6e3), 2.0 * dB.back() - dB[24], 1e-9);
+    EXPECT_NEAR(level(400.0), pellix_test::Midrange.levelDb(400.0), 1e-9);
+    for (const double f : {50.0, 99.0, 12.9e3, 25.6e3}) {
+        EXPECT_TRUE(curve.extendedAt(f)) << f;
+    }
+    for (const double f : {100.0, 400.0, 12.8e3}) {
+        EXPECT_FALSE(curve.extendedAt(f)) << f;
+    }
+    // The slope d/ds, which the group delay takes, is that of the extended curve.
+    for (const double f : {45.0, 32e3}) {
+        const double step = 1e-4 * f;
+        const double numerical = -(phase(f + step) - phase(f - step)) / 360.0 / (2.0 * step);
+        EXPECT_NEAR(crossover::sdomain::groupDelay(curve.pointAt(f)), numerical, 1e-9) << f;
+    }
+    if (GetParam().minimumPhase) {
+        const std::vector<double> at{20.0, 40e3};
+        const auto expected = crossover::minimumPhaseDegrees(frequencies, dB, at);
+        for (std::size_t i = 0; i < at.size(); ++i) {
+            EXPECT_NEAR(std::remainder(phase(at[i]) - expected[i], 360.0), 0.0, 0.05) << at[i];
+        }
+    } else {
+        // 50 Hz is half the first octave's width below 100 Hz, 25.6 kHz twice the last one's
+        // above 12.8 kHz.
+        const double below = degrees.front() - (degrees[4] - degrees.front()) / 2.0;
+        const double above = degrees.back() + 2.0 * (degrees.back() - degrees[24]);
+        EXPECT_NEAR(std::remainder(phase(50.0) - below, 360.0), 0.0, 1e-9);
+        EXPECT_NEAR(std::remainder(phase(25.6e3) - above, 360.0), 0.0, 1e-9);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Phases, DriverExtensionTest,
+                         ::testing::Values(ExtensionCase{"Measured", false},
+                                           ExtensionCase{"Minimum", true}),
+                         [](const auto& test) { return test.param.name; });
 
 // ---- The acoustic sum ----
 
@@ -434,25 +488,160 @@ TEST(AcousticSum, NeedsADriverForEveryWayOrNone) {
     EXPECT_TRUE(crossover::responseCurves(none).way(Way::Sum).has_value());
 }
 
-// A driver measured from 100 Hz to 10 kHz: no curve outside, and the region stops at its range.
-TEST(AcousticSum, IsAbsentWhereADriverWasNotMeasured) {
-    auto parts = acousticParts({});
+// A model driver measured from `lowest` to `highest` at 48 points an octave, with its phase, and
+// with that much random noise on the phase (a seeded generator) if any.
+std::shared_ptr<const crossover::DriverCurve>
+measured(const DriverModel& model, double lowest, double highest, double phaseNoiseDegrees = 0.0) {
+    constexpr double PointsPerOctave = 48.0;
+    const auto count =
+        static_cast<std::size_t>(std::round(std::log2(highest / lowest) * PointsPerOctave)) + 1;
+    auto response = model.response(logSpaced(lowest, highest, count), true, "driver.frd");
+    std::mt19937 generator(20261215);
+    std::normal_distribution<double> noise(0.0, phaseNoiseDegrees);
+    if (phaseNoiseDegrees > 0.0) {
+        for (double& phase : response.phaseDegrees) {
+            phase += noise(generator);
+        }
+    }
+    return std::make_shared<const crossover::DriverCurve>(response, false);
+}
+
+// The realistic design with the three model drivers, each measured over its range.
+crossover::FilterParts measuredParts(const std::array<std::pair<double, double>, 3>& ranges,
+                                     const crossover::WayAlignment& high = {},
+                                     double phaseNoiseDegrees = 0.0) {
+    auto parts = acousticParts({high, {}, {}});
     auto outputs = parts.outputs();
-    outputs.drivers[0] = std::make_shared<const crossover::DriverCurve>(
-        pellix_test::Tweeter.response(logSpaced(100.0, 4000.0, 100), true, "t.frd"), false);
+    const std::array models{&pellix_test::Tweeter, &pellix_test::Midrange, &pellix_test::Woofer};
+    for (std::size_t w = 0; w < models.size(); ++w) {
+        outputs.drivers[w] =
+            measured(*models[w], ranges[w].first, ranges[w].second, phaseNoiseDegrees);
+    }
     parts.setOutputs(outputs);
+    return parts;
+}
+
+constexpr std::pair<double, double> WholeGrid{crossover::GridLowestFrequency,
+                                              crossover::GridHighestFrequency};
+
+// A gated tweeter measured from 200 Hz and a near-field woofer measured to 1 kHz: each way is
+// extended past its data, the sum and the region cover the crossovers, the file the sum is saved
+// as covers the audible range, and a 2 ms tweeter delay changes the region's figures.
+TEST(AcousticSum, CoversTheCrossoversPastTheDriversData) {
+    const std::array ranges{std::pair(200.0, 20e3), WholeGrid, std::pair(10.0, 1000.0)};
+    const auto parts = measuredParts(ranges);
     const auto curves = crossover::responseCurves(parts);
     const auto grid = crossover::responseGrid();
     for (std::size_t i = 0; i < grid.size(); ++i) {
-        const bool measured = grid[i] >= 100.0 && grid[i] <= 4000.0;
-        EXPECT_EQ(std::isfinite(curves.way(Way::High)->levelDb[i]), measured) << grid[i];
-        EXPECT_EQ(std::isfinite(curves.way(Way::Sum)->levelDb[i]), measured) << grid[i];
-        EXPECT_TRUE(std::isfinite(curves.way(Way::Low)->levelDb[i])) << grid[i];
+        EXPECT_TRUE(std::isfinite(curves.way(Way::Sum)->levelDb[i])) << grid[i];
+        EXPECT_EQ(curves.way(Way::High)->extended[i], grid[i] < 200.0 || grid[i] > 20e3) << grid[i];
+        EXPECT_EQ(curves.way(Way::Low)->extended[i], grid[i] > 1000.0) << grid[i];
+        EXPECT_FALSE(curves.way(Way::Mid)->extended[i]) << grid[i];
     }
     const auto region = crossover::crossoverRegion(parts);
     ASSERT_TRUE(region.has_value());
     EXPECT_DOUBLE_EQ(region->lowest, 150.0);
-    EXPECT_NEAR(region->highest, 4000.0, 1e-9);
+    EXPECT_DOUBLE_EQ(region->highest, 6000.0);
+
+    const auto& sum = *curves.way(Way::Sum);
+    const auto saved = crossover::readResponse(
+        crossover::responseFileText("sum", grid, sum.levelDb, sum.phaseDegrees), "sum.frd");
+    ASSERT_TRUE(saved.ok());
+    EXPECT_LE(saved->frequencies.front(), crossover::AudibleLowest);
+    EXPECT_GE(saved->frequencies.back(), crossover::AudibleHighest);
+
+    const auto figures = crossover::regionFigures(parts, sum, *region);
+    const auto delayed = measuredParts(ranges, {0.0, 2000.0, 0.0, false});
+    const auto delayedFigures = crossover::regionFigures(
+        delayed, *crossover::responseCurves(delayed).way(Way::Sum), *region);
+    ASSERT_TRUE(figures.has_value());
+    ASSERT_TRUE(delayedFigures.has_value());
+    EXPECT_GT(std::abs(delayedFigures->deviations.smallestDb - figures->deviations.smallestDb),
+              1.0);
+}
+
+// The check line on a driver extended within the region: only where the way comes within 20 dB
+// of the sum beyond its data's end.
+struct ExtensionLineCase {
+    std::string name;
+    Way way;
+    std::pair<double, double> range;
+    std::vector<std::string> lines;
+};
+
+void PrintTo(const ExtensionLineCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class ExtensionLineTest : public ::testing::TestWithParam<ExtensionLineCase> {};
+
+TEST_P(ExtensionLineTest, AppearsWhereTheExtendedWayReachesTheSum) {
+    const auto& c = GetParam();
+    std::array ranges{WholeGrid, WholeGrid, WholeGrid};
+    ranges[crossover::indexOf(c.way)] = c.range;
+    const auto parts = measuredParts(ranges);
+    const auto region = crossover::crossoverRegion(parts);
+    ASSERT_TRUE(region.has_value());
+    std::vector<std::string> lines;
+    for (const auto& extension :
+         crossover::extensionsThatMatter(parts, crossover::responseCurves(parts), *region)) {
+        lines.push_back(crossover::extensionLine(extension, "."));
+    }
+    EXPECT_EQ(lines, c.lines);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Drivers, ExtensionLineTest,
+    ::testing::Values(
+        // 12 dB below the sum at 404 Hz, 42 dB at 1.01 kHz.
+        ExtensionLineCase{"WooferTo400Hz",
+                          Way::Low,
+                          {10.0, 400.0},
+                          {"The Low driver's data end at 400 Hz; above that it is extended along "
+                           "its last octave's slope."}},
+        ExtensionLineCase{"WooferTo1kHz", Way::Low, {10.0, 1000.0}, {}},
+        // Beyond its data only below the region.
+        ExtensionLineCase{"WooferFrom30Hz", Way::Low, {30.0, 40e3}, {}},
+        ExtensionLineCase{"TweeterFrom2kHz",
+                          Way::High,
+                          {2000.0, 20e3},
+                          {"The High driver's data start at 2.00 kHz; below that it is extended "
+                           "along its first octave's slope."}},
+        ExtensionLineCase{"TweeterFrom200Hz", Way::High, {200.0, 20e3}, {}},
+        ExtensionLineCase{"MidrangeFrom250HzTo4kHz",
+                          Way::Mid,
+                          {250.0, 4000.0},
+                          {"The Mid driver's data start at 250 Hz; below that it is extended "
+                           "along its first octave's slope.",
+                           "The Mid driver's data end at 4.00 kHz; above that it is extended "
+                           "along its last octave's slope."}}),
+    [](const auto& test) { return test.param.name; });
+
+// The group delay of a sum with drivers is read from its phase smoothed over 1/3 octave. With 1
+// degree of random noise on every measured point's phase (48 an octave) it stays within 0.25 ms
+// of the clean one from 100 Hz up, where the phase's slope between the points made spikes of 2 ms
+// and more (up to 44 ms below 100 Hz, where it now keeps within 2.5 ms from 20 Hz: 1 degree is a
+// larger delay there). For clean drivers it keeps within 1 % of the exact delay, d phi / d omega,
+// in the audible range.
+TEST(AcousticSum, GroupDelayIsReadFromTheSmoothedPhase) {
+    const std::array ranges{WholeGrid, WholeGrid, WholeGrid};
+    const auto clean = measuredParts(ranges);
+    const auto cleanCurves = crossover::responseCurves(clean);
+    const auto noisyCurves = crossover::responseCurves(measuredParts(ranges, {}, 1.0));
+    EXPECT_TRUE(noisyCurves.groupDelaySmoothed);
+    const auto filter = crossover::network::compile(clean);
+    const auto grid = crossover::responseGrid();
+    for (std::size_t i = 0; i < grid.size(); ++i) {
+        if (grid[i] < crossover::AudibleLowest || grid[i] > crossover::AudibleHighest) {
+            continue;
+        }
+        const double noise = std::abs(noisyCurves.sumGroupDelay[i] - cleanCurves.sumGroupDelay[i]);
+        EXPECT_LT(noise, grid[i] >= 100.0 ? 0.25e-3 : 2.5e-3) << grid[i] << " Hz";
+        const double exact = crossover::sdomain::groupDelay(
+            *crossover::network::wayPoints(filter, grid[i])[crossover::indexOf(Way::Sum)]);
+        EXPECT_NEAR(cleanCurves.sumGroupDelay[i], exact, 0.01 * std::abs(exact))
+            << grid[i] << " Hz";
+    }
 }
 
 // The figures for the realistic design with fine parts, from a circuit simulation: each

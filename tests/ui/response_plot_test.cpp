@@ -2,6 +2,7 @@
 // and the curves drawn where their values lie, in their colours, on light and dark palettes.
 #include "ui/look/contrast.h"
 #include "ui/notes/figure_text.h"
+#include "ui/plot/plot_scene.h"
 #include "ui/plot/response_plot.h"
 #include "window_test_fixture.h"
 
@@ -13,6 +14,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <limits>
+#include <utility>
 #include <vector>
 
 Q_DECLARE_METATYPE(pellix::PlotData)
@@ -292,6 +294,65 @@ class ResponsePlotTest : public QObject {
         }
         QVERIFY(dashes > 0);
         QVERIFY(gaps > 0);
+    }
+
+    // Where a curve rests on a driver's data extended past their ends it is dashed, in its own
+    // colour and width, and the legend says what the dashes stand for; a smoothed group delay
+    // says how it was read. A flat High at -1.5 dB (between grid lines), extended from 10 kHz (its
+    // last two points).
+    void drawsTheExtendedPartDashed() {
+        PlotData data;
+        data.frequencies = Grid;
+        data.chosen = {{QStringLiteral("High"), flat(-1.5), {}, {false, false, false, true, true}}};
+        data.groupDelay = flat(0.001);
+        data.groupDelayNote = QStringLiteral("phase smoothed over 1/3 octave");
+        plot->setData(data);
+
+        constexpr qreal Ratio = 2;
+        const QImage image = plot->toImage(Ratio);
+        const QColor base = plot->palette().color(QPalette::Base);
+        const QColor high = pellix::curveColour(0, base);
+        // Along the line between the grid lines: its colour throughout where it is measured, the
+        // background between its dashes where it is extended.
+        const auto along = [&](double fromHertz, double toHertz) {
+            const QPoint from = (plot->pointAt(fromHertz, -1.5) * Ratio).toPoint();
+            const QPoint to = (plot->pointAt(toHertz, -1.5) * Ratio).toPoint();
+            std::pair<int, int> dashesAndGaps{0, 0};
+            for (int x = from.x(); x <= to.x(); ++x) {
+                bool inDash = false;
+                bool clear = true;
+                for (int y = from.y() - 1; y <= from.y() + 1; ++y) {
+                    inDash = inDash || near(image.pixel(x, y), high);
+                    clear = clear && near(image.pixel(x, y), base);
+                }
+                dashesAndGaps.first += inDash ? 1 : 0;
+                dashesAndGaps.second += clear ? 1 : 0;
+            }
+            return dashesAndGaps;
+        };
+        const auto [measuredDashes, measuredGaps] = along(110.0, 190.0);
+        QVERIFY(measuredDashes > 0);
+        QCOMPARE(measuredGaps, 0);
+        const auto [extendedDashes, extendedGaps] = along(11e3, 19e3);
+        QVERIFY(extendedDashes > 0);
+        QVERIFY(extendedGaps > 0);
+
+        const auto legendTexts = [&](bool groupDelay) {
+            QStringList texts;
+            for (const auto& entry : pellix::plot::sceneFor(data, groupDelay, plot->size(),
+                                                            plot->font(), plot->palette())
+                                         .legend) {
+                texts << entry.text;
+            }
+            return texts;
+        };
+        QVERIFY(legendTexts(false).contains(QStringLiteral("extended past the data")));
+        QVERIFY(!legendTexts(false).contains(
+            QStringLiteral("group delay, phase smoothed over 1/3 octave")));
+        QVERIFY(legendTexts(true).contains(
+            QStringLiteral("group delay, phase smoothed over 1/3 octave")));
+        data.chosen.front().extended.clear();
+        QVERIFY(!legendTexts(false).contains(QStringLiteral("extended past the data")));
     }
 
     // Measured on the drawn pixels: the decade lines and the frame stand 3:1 from the background,

@@ -32,10 +32,11 @@ constexpr int PhaseDecimals = 2;
 std::vector<PlotCurve> plotCurves(const crossover::ResponseCurves& curves) {
     std::vector<PlotCurve> plotted;
     for (const Way way : crossover::AllWays) {
-        PlotCurve curve{fromView(crossover::wayName(way)), {}, {}};
+        PlotCurve curve{fromView(crossover::wayName(way)), {}, {}, {}};
         if (const auto& computed = curves.way(way)) {
             curve.level = computed->levelDb;
             curve.phase = computed->phaseDegrees;
+            curve.extended = computed->extended;
         }
         plotted.push_back(std::move(curve));
     }
@@ -122,6 +123,9 @@ ResponseFigures responseFigures(const crossover::BuiltFilter& built, const QLoca
         plot.bandPercentiles = {crossover::BandLowPercentile, crossover::BandHighPercentile};
     }
     plot.groupDelay = std::move(computed.chosen.sumGroupDelay);
+    if (computed.chosen.groupDelaySmoothed) {
+        plot.groupDelayNote = QString::fromStdString(crossover::groupDelaySmoothingText());
+    }
     for (const auto& section : built.chosen.sections) {
         if (section) {
             plot.designFrequencies.push_back(section->frequency);

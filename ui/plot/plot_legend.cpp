@@ -17,7 +17,7 @@ constexpr double LegendSpacingEms = 1.2;
 
 } // namespace
 
-std::vector<LegendEntry> legendFor(const PlotData& data, const Scene& scene,
+std::vector<LegendEntry> legendFor(const PlotData& data, const Scene& scene, bool groupDelay,
                                    const QLocale& locale) {
     std::vector<LegendEntry> entries;
     std::vector<QString> named;
@@ -38,6 +38,17 @@ std::vector<LegendEntry> legendFor(const PlotData& data, const Scene& scene,
     }
     if (anyPresent(data.ideal)) {
         entries.push_back({LegendEntry::Key::Dashed, scene.text, QStringLiteral("ideal values")});
+    }
+    if (std::any_of(data.chosen.begin(), data.chosen.end(), [](const PlotCurve& curve) {
+            return present(curve) && std::find(curve.extended.begin(), curve.extended.end(),
+                                               true) != curve.extended.end();
+        })) {
+        entries.push_back(
+            {LegendEntry::Key::Extended, scene.text, QStringLiteral("extended past the data")});
+    }
+    if (groupDelay && !data.groupDelay.empty() && !data.groupDelayNote.isEmpty()) {
+        entries.push_back({LegendEntry::Key::Solid, scene.colour(scene.sumSlot),
+                           QStringLiteral("group delay, ") + data.groupDelayNote});
     }
     if (!data.bandLow.empty() && !data.bandHigh.empty()) {
         // The band's edges are percentiles at each frequency, not a share of whole builds.
@@ -87,6 +98,10 @@ void paintLegend(QPainter& painter, const std::vector<LegendEntry>& entries, con
             break;
         case LegendEntry::Key::Dashed:
             painter.setPen(QPen(entry.colour, IdealWidth, Qt::DashLine, Qt::FlatCap));
+            painter.drawLine(entry.at, end);
+            break;
+        case LegendEntry::Key::Extended:
+            painter.setPen(extendedPen(entry.colour));
             painter.drawLine(entry.at, end);
             break;
         case LegendEntry::Key::Shade:

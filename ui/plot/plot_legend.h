@@ -16,18 +16,20 @@ namespace pellix::plot {
 
 struct Scene;
 
-// A key of the legend: a curve's colour, or what solid, dashed and shaded stand for.
+// A key of the legend: a curve's colour, or what solid, dashed, shaded and the extended curves'
+// dashes stand for.
 struct LegendEntry {
-    enum class Key { Curve, Solid, Dashed, Shade };
+    enum class Key { Curve, Solid, Dashed, Extended, Shade };
     Key key;
     QColor colour;
     QString text;
     QPointF at{}; // the swatch's left end, on the text's middle line
 };
 
-// The entries for the curves present, in the scene's colours, and for the kinds of line shown.
+// The entries for the curves present, in the scene's colours, and for the kinds of line shown;
+// with the group delay shown, how it was read when it was smoothed.
 [[nodiscard]] std::vector<LegendEntry> legendFor(const PlotData& data, const Scene& scene,
-                                                 const QLocale& locale);
+                                                 bool groupDelay, const QLocale& locale);
 
 // Places the legend's entries in lines from the top left of the width given, the curves first,
 // then the keys to the kinds of line; returns its height.

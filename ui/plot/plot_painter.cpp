@@ -31,6 +31,12 @@ constexpr double EmptyTextShare = 0.8; // of the plots' width, at most
 constexpr double TagPaddingEms = 0.25;
 constexpr double EmptyPaddingEms = 0.75;
 
+// A curve's visible segments: where it rests on measured data (or none) and where on extended data.
+struct Segments {
+    QList<QLineF> measured;
+    QList<QLineF> extended;
+};
+
 class ScenePainter {
   public:
     ScenePainter(QPainter& onto, const Scene& drawn, const PlotData& of, bool delay)
@@ -167,10 +173,50 @@ class ScenePainter {
         painter.drawLines(segments);
     }
 
+    // A curve's segments, those on extended data in the extended curves' dashes over a line of
+    // the background's colour, so that its gaps show where other curves run along it (an
+    // extended way and the sum it makes, the ideal sum's dashes).
+    void stroke(const Segments& segments, const QColor& colour, bool ideal) {
+        stroke(segments.measured, colour, ideal);
+        if (!segments.extended.isEmpty()) {
+            painter.setPen(QPen(scene.base, ChosenWidth, Qt::SolidLine, Qt::FlatCap));
+            drawJoined(segments.extended);
+            painter.setPen(extendedPen(colour));
+            drawJoined(segments.extended);
+        }
+    }
+
+    // Segments that meet end to end drawn as one line, so that its dashes run on along it rather
+    // than start again on every segment (shorter than a dash where the curve is flat).
+    void drawJoined(const QList<QLineF>& segments) {
+        QPolygonF line;
+        for (const QLineF& segment : segments) {
+            if (!line.isEmpty() && line.back() != segment.p1()) {
+                painter.drawPolyline(line);
+                line.clear();
+            }
+            if (line.isEmpty()) {
+                line << segment.p1();
+            }
+            line << segment.p2();
+        }
+        if (!line.isEmpty()) {
+            painter.drawPolyline(line);
+        }
+    }
+
+    // Where a curve is drawn in the extended curves' dashes: nowhere for an ideal curve, which is
+    // dashed throughout.
+    static const std::vector<bool>& extendedPoints(const PlotCurve& curve, bool ideal) {
+        static const std::vector<bool> nowhere;
+        return ideal ? nowhere : curve.extended;
+    }
+
     void levelCurve(const PlotCurve& curve, std::size_t slot, bool ideal) {
-        QList<QLineF> segments;
+        Segments segments;
         const auto points = linePoints(xs, curve.level, scene.upper, scene.levelAxis);
-        addVisibleSegments(segments, points, scene.upper.top(), scene.upper.bottom());
+        addVisibleSegments(segments.measured, segments.extended, points,
+                           extendedPoints(curve, ideal), scene.upper.top(), scene.upper.bottom());
         stroke(segments, scene.colour(slot), ideal);
     }
 
@@ -193,21 +239,28 @@ class ScenePainter {
         const double firstTurn = std::ceil((PhaseAxis.low - highest) / FullTurn);
         const double lastTurn =
             std::min(std::floor((PhaseAxis.high - lowest) / FullTurn), firstTurn + MostTurnsDrawn);
-        QList<QLineF> segments;
+        Segments segments;
         for (double turn = firstTurn; turn <= lastTurn; ++turn) {
             const auto points =
                 linePoints(xs, curve.phase, scene.lower, PhaseAxis, 1.0, turn * FullTurn);
-            addVisibleSegments(segments, points, scene.lower.top(), scene.lower.bottom());
+            addVisibleSegments(segments.measured, segments.extended, points,
+                               extendedPoints(curve, ideal), scene.lower.top(),
+                               scene.lower.bottom());
         }
         stroke(segments, colour, ideal);
     }
 
+    // The sum's group delay, which rests on extended data where the sum does.
     void lowerCurves() {
         if (groupDelay) {
-            QList<QLineF> segments;
+            Segments segments;
             const auto points = linePoints(xs, data.groupDelay, scene.lower, scene.lowerAxis,
                                            MillisecondsPerSecond);
-            addVisibleSegments(segments, points, scene.lower.top(), scene.lower.bottom());
+            const PlotCurve none;
+            addVisibleSegments(
+                segments.measured, segments.extended, points,
+                extendedPoints(data.chosen.empty() ? none : data.chosen.back(), false),
+                scene.lower.top(), scene.lower.bottom());
             stroke(segments, scene.colour(scene.sumSlot), false);
             return;
         }

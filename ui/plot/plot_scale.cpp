@@ -199,27 +199,49 @@ bool finite(const QPointF& point) {
     return std::isfinite(point.x()) && std::isfinite(point.y());
 }
 
+namespace {
+
+// The piece of a segment that lies between top and bottom; nothing for a segment with an end that
+// is not finite.
+std::optional<QLineF> visiblePiece(QPointF from, QPointF to, double top, double bottom) {
+    if (!finite(from) || !finite(to)) {
+        return std::nullopt;
+    }
+    const double rise = to.y() - from.y();
+    if (rise == 0.0) {
+        return from.y() >= top && from.y() <= bottom ? std::optional(QLineF(from, to))
+                                                     : std::nullopt;
+    }
+    const double atTop = (top - from.y()) / rise;
+    const double atBottom = (bottom - from.y()) / rise;
+    const double enter = std::max(0.0, std::min(atTop, atBottom));
+    const double leave = std::min(1.0, std::max(atTop, atBottom));
+    if (enter > leave) {
+        return std::nullopt;
+    }
+    return QLineF(from + (to - from) * enter, from + (to - from) * leave);
+}
+
+} // namespace
+
 void addVisibleSegments(QList<QLineF>& segments, std::span<const QPointF> points, double top,
                         double bottom) {
     for (std::size_t i = 1; i < points.size(); ++i) {
-        const QPointF from = points[i - 1];
-        const QPointF to = points[i];
-        if (!finite(from) || !finite(to)) {
-            continue;
+        if (const auto piece = visiblePiece(points[i - 1], points[i], top, bottom)) {
+            segments << *piece;
         }
-        const double rise = to.y() - from.y();
-        if (rise == 0.0) {
-            if (from.y() >= top && from.y() <= bottom) {
-                segments << QLineF(from, to);
-            }
-            continue;
-        }
-        const double atTop = (top - from.y()) / rise;
-        const double atBottom = (bottom - from.y()) / rise;
-        const double enter = std::max(0.0, std::min(atTop, atBottom));
-        const double leave = std::min(1.0, std::max(atTop, atBottom));
-        if (enter <= leave) {
-            segments << QLineF(from + (to - from) * enter, from + (to - from) * leave);
+    }
+}
+
+void addVisibleSegments(QList<QLineF>& segments, QList<QLineF>& extended,
+                        std::span<const QPointF> points, const std::vector<bool>& extendedPoints,
+                        double top, double bottom) {
+    const auto isExtended = [&extendedPoints](std::size_t i) {
+        return i < extendedPoints.size() && extendedPoints[i];
+    };
+    for (std::size_t i = 1; i < points.size(); ++i) {
+        if (const auto piece = visiblePiece(points[i - 1], points[i], top, bottom)) {
+            (isExtended(i - 1) || isExtended(i) ? extended : segments) << *piece;
         }
     }
 }

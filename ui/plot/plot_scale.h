@@ -126,5 +126,10 @@ template <typename Visit> void forEachFrequencyLine(Visit visit) {
 // that is not finite is left out.
 void addVisibleSegments(QList<QLineF>& segments, std::span<const QPointF> points, double top,
                         double bottom);
+// The same, a segment with an end at a point extendedPoints marks (a driver's data extended past
+// their ends) added to `extended` instead.
+void addVisibleSegments(QList<QLineF>& segments, QList<QLineF>& extended,
+                        std::span<const QPointF> points, const std::vector<bool>& extendedPoints,
+                        double top, double bottom);
 
 } // namespace pellix::plot

@@ -13,6 +13,9 @@
 namespace pellix::plot {
 namespace {
 
+// The extended parts' dashes and gaps, in line widths.
+constexpr double ExtendedDash = 3.0;
+constexpr double ExtendedGap = 3.0;
 constexpr double BandOpacity = 0.22;
 constexpr double MinorGridOpacity = 0.45;
 constexpr double LowerPlotShare = 1.0 / 3.0;
@@ -63,6 +66,12 @@ std::size_t sumSlot(const PlotData& data, const std::vector<std::size_t>& ideal)
 }
 
 } // namespace
+
+QPen extendedPen(const QColor& colour) {
+    QPen pen(colour, ChosenWidth, Qt::CustomDashLine, Qt::FlatCap);
+    pen.setDashPattern({ExtendedDash, ExtendedGap});
+    return pen;
+}
 
 bool present(const PlotCurve& curve) {
     return !curve.level.empty();
@@ -138,7 +147,7 @@ Scene sceneFor(const PlotData& data, bool groupDelay, QSizeF size, const QFont& 
     const double left = edge + em + gap + labelWidth + gap; // the title, turned, then the labels
     const double right = size.width() - edge;
     if (hasCurve(data)) {
-        scene.legend = legendFor(data, scene, locale);
+        scene.legend = legendFor(data, scene, groupDelay, locale);
     }
     const double legendHeight =
         placeLegend(scene.legend, QPointF(left, edge), right - left, metrics);

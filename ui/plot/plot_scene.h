@@ -8,6 +8,7 @@
 #include <QColor>
 #include <QFont>
 #include <QPalette>
+#include <QPen>
 #include <QPointF>
 #include <QRectF>
 #include <QSizeF>
@@ -21,6 +22,10 @@ inline constexpr double GapEms = 0.5;
 
 inline constexpr double ChosenWidth = 2.0;
 inline constexpr double IdealWidth = 1.25;
+
+// A chosen curve where it rests on a driver's data extended past their ends: as wide as the rest
+// of it, in long dashes with wide gaps, unlike the thin, close dashes of the ideal values.
+[[nodiscard]] QPen extendedPen(const QColor& colour);
 
 [[nodiscard]] bool present(const PlotCurve& curve);
 [[nodiscard]] bool anyPresent(const std::vector<PlotCurve>& curves);

@@ -27,7 +27,15 @@ struct PlotCurve {
     QString name;              // "High", "Mid", "Low", "Sum"
     std::vector<double> level; // dB, one per frequency; empty = curve absent
     std::vector<double> phase; // degrees, unwrapped; may be empty
+    // Per frequency, whether the curve there rests on a driver's data extended past their ends:
+    // drawn dashed. Empty: nowhere.
+    std::vector<bool> extended = {};
 };
+
+// Whether a curve rests on extended data at a frequency's index.
+[[nodiscard]] inline bool extendedAt(const PlotCurve& curve, std::size_t index) {
+    return index < curve.extended.size() && curve.extended[index];
+}
 
 // What the plot shows. Curves take colours in the order they come in `chosen`; an ideal curve
 // takes the colour of the chosen curve of its name. The band and the group delay belong to the
@@ -39,7 +47,10 @@ struct PlotData {
     std::vector<double> bandLow, bandHigh; // the sum's tolerance band (dB), may be empty
     // The percentiles the band spans at each frequency, for the legend; nothing: not known.
     std::optional<std::pair<double, double>> bandPercentiles;
-    std::vector<double> groupDelay;        // the sum's group delay (s), may be empty
+    std::vector<double> groupDelay; // the sum's group delay (s), may be empty
+    // How the group delay was read, for the legend ("phase smoothed over 1/3 octave"); empty:
+    // exactly, from the phase's slope.
+    QString groupDelayNote;
     std::vector<double> designFrequencies; // vertical marks (Hz)
     QString emptyText;                     // shown centred when there is no curve at all
     // The upper plot's title, and whether its level axis follows the data (the acoustic
