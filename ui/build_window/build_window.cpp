@@ -205,6 +205,7 @@ BuildWindow::BuildWindow(DesignModel& designModel, const WindowActions& windowAc
 
     addCloseKeys(*this);
     addWindowKeys(*this, actions);
+    addReturnPresses(*this);
     refreshNow();
 }
 
