@@ -13,6 +13,7 @@
 #include "ui/platform/byte_view.h"
 #include "window_test_fixture.h"
 
+#include <QAccessible>
 #include <QAction>
 #include <QCheckBox>
 #include <QClipboard>
@@ -136,9 +137,12 @@ class BuildWindowTest : public QObject {
         }
         return path;
     }
+    // The control of that accessible name, or of that caption before the text it shows
+    // ("High driver response" for "High driver response: none (flat)").
     template <typename T> static T* named(const QWidget& parent, const QString& accessibleName) {
         for (T* child : parent.findChildren<T*>()) {
-            if (child->accessibleName() == accessibleName) {
+            if (child->accessibleName() == accessibleName ||
+                child->accessibleName().startsWith(accessibleName + QStringLiteral(": "))) {
                 return child;
             }
         }
@@ -620,6 +624,43 @@ class BuildWindowTest : public QObject {
         groupDelay->setFocus(Qt::TabFocusReason);
         ringAround(groupDelay);
         QApplication::setPalette(original);
+    }
+
+    // A screen reader hears what the row's status and stage labels show after their caption:
+    // the loaded file, a refused file's line and reason, the stages. No label in the window is
+    // named by a caption alone while it shows a text of its own.
+    void theDriversLabelsAreHeard() {
+        QTemporaryDir folder;
+        typeRealisticDesign();
+        auto* build = openBuild();
+        build->tabs().setCurrentWidget(&build->drivers());
+        auto& high = build->drivers().row(crossover::Way::High);
+        high.load(driverFile(folder, QStringLiteral("tweeter.frd"), pellix_test::Tweeter));
+        named<QDoubleSpinBox>(build->drivers(), QStringLiteral("High level (dB)"))->setValue(-4.0);
+        build->refreshNow();
+        const auto heard = [](QWidget* widget) {
+            return QAccessible::queryAccessibleInterface(widget)->text(QAccessible::Name);
+        };
+        auto* status = named<QLabel>(build->drivers(), QStringLiteral("High driver response"));
+        QCOMPARE(heard(status), QStringLiteral("High driver response: tweeter.frd: 480 points, "
+                                               "10.0 Hz to 40.0 kHz, with phase"));
+        QFile bad(folder.filePath(QStringLiteral("bad.frd")));
+        QVERIFY(bad.open(QIODevice::WriteOnly));
+        bad.write("* header\n100 80 0\n200 eighty 0\n");
+        bad.close();
+        high.load(bad.fileName());
+        QCOMPARE(heard(status), QStringLiteral("High driver response: bad.frd, line 3: \"eighty\" "
+                                               "is not a number"));
+        QVERIFY(high.stagesText().startsWith(QStringLiteral("Level -4.0 dB: ")));
+        QCOMPARE(heard(named<QLabel>(build->drivers(), QStringLiteral("High output stages"))),
+                 QStringLiteral("High output stages: ") + high.stagesText());
+
+        for (auto* label : build->findChildren<QLabel*>()) {
+            const QString name = heard(label);
+            if (!label->accessibleName().isEmpty() && !label->text().isEmpty()) {
+                QVERIFY2(name.contains(label->text()), qPrintable(name));
+            }
+        }
     }
 
     void closeKeysCloseIt_data() {
