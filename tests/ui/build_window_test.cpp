@@ -623,7 +623,33 @@ class BuildWindowTest : public QObject {
         auto* groupDelay = build->findChild<QCheckBox*>(QStringLiteral("groupDelay"));
         groupDelay->setFocus(Qt::TabFocusReason);
         ringAround(groupDelay);
+        // The same ring on the buttons and spin boxes of the other tabs.
+        build->tabs().setCurrentWidget(&build->parts());
+        for (const char* name : {"channels", "saveCsv"}) {
+            auto* control = build->findChild<QWidget*>(QString::fromLatin1(name));
+            control->setFocus(Qt::TabFocusReason);
+            ringAround(control);
+        }
+        build->tabs().setCurrentWidget(&build->drivers());
+        for (QWidget* control : {static_cast<QWidget*>(named<QPushButton>(
+                                     build->drivers(), QStringLiteral("Load Mid driver response"))),
+                                 static_cast<QWidget*>(named<QDoubleSpinBox>(
+                                     build->drivers(), QStringLiteral("Mid level (dB)")))}) {
+            control->setFocus(Qt::TabFocusReason);
+            ringAround(control);
+        }
         QApplication::setPalette(original);
+    }
+
+    // Tab from the tab bar goes to the first row's Load…, not to the area the rows scroll in.
+    void theDriversTabsFirstStopIsLoad() {
+        auto* build = openBuild();
+        build->tabs().setCurrentWidget(&build->drivers());
+        auto* bar = build->tabs().tabBar();
+        bar->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(bar, Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(),
+                 named<QPushButton>(build->drivers(), QStringLiteral("Load High driver response")));
     }
 
     // A screen reader hears what the row's status and stage labels show after their caption:
