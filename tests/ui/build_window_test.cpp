@@ -689,6 +689,40 @@ class BuildWindowTest : public QObject {
         }
     }
 
+    // The desktop's dialogs open over the window that asked, the Build window, whether its own
+    // control or the design's key asked, and give the focus back to the control that had it.
+    void dialogsOpenOverTheWindowThatAsked_data() {
+        QTest::addColumn<bool>("designKey");
+        QTest::newRow("Save as CSV\u2026") << false;
+        QTest::newRow("Ctrl+Shift+S") << true;
+    }
+    void dialogsOpenOverTheWindowThatAsked() {
+        QFETCH(bool, designKey);
+        typeRealisticDesign();
+        auto* build = openBuild();
+        window->setDialogs(pellix::desktopDialogs());
+        QApplication::setActiveWindow(build);
+        QVERIFY(QTest::qWaitForWindowActive(build));
+        build->tabs().setCurrentWidget(&build->parts());
+        auto* save = build->findChild<QPushButton*>(QStringLiteral("saveCsv"));
+        save->setFocus(Qt::TabFocusReason);
+        QWidget* over = nullptr;
+        QTimer::singleShot(0, build, [&over] {
+            auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+            QVERIFY(dialog != nullptr);
+            over = dialog->parentWidget() != nullptr ? dialog->parentWidget()->window() : nullptr;
+            dialog->reject();
+        });
+        if (designKey) {
+            QTest::keyClick(save, Qt::Key_S, Qt::ControlModifier | Qt::ShiftModifier);
+        } else {
+            QTest::keyClick(save, Qt::Key_Space);
+        }
+        QCOMPARE(over, build);
+        QTRY_COMPARE(QApplication::activeWindow(), build);
+        QCOMPARE(QApplication::focusWidget(), save);
+    }
+
     void closeKeysCloseIt_data() {
         QTest::addColumn<int>("key");
         QTest::addColumn<Qt::KeyboardModifiers>("modifiers");
@@ -914,6 +948,27 @@ class BuildWindowTest : public QObject {
             QStringLiteral("Qty,Value,Unit,Part,Tolerance,Series,References,Note\r\n")));
         QVERIFY(csv.contains(
             QStringLiteral("4,3.74,k\u03a9,resistor,1 %,E96,\"Ra1, Rc1\",metal film\r\n")));
+    }
+
+    // A name typed without a suffix gets ".csv"; one with a suffix is written as it stands.
+    void aSavedListGetsItsSuffix_data() {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("written");
+        QTest::newRow("no suffix") << "bom"
+                                   << "bom.csv";
+        QTest::newRow("CSV") << "bom.csv"
+                             << "bom.csv";
+        QTest::newRow("another suffix") << "bom.txt"
+                                        << "bom.txt";
+    }
+    void aSavedListGetsItsSuffix() {
+        QFETCH(QString, typed);
+        QFETCH(QString, written);
+        typeRealisticDesign();
+        auto* build = openBuild();
+        QTemporaryDir folder;
+        QVERIFY(saveCsvTo(*build, folder.filePath(typed)).isEmpty());
+        QCOMPARE(QDir(folder.path()).entryList(QDir::Files), QStringList{written});
     }
 
     // On a full disk, saving over a file leaves it as it was and a new file is not made; either

@@ -65,7 +65,7 @@ QString choiceCaption(crossover::PartsChoice choice) {
 const QString SaveSumTitle = QStringLiteral("Save acoustic sum as FRD");
 const FileQuestion SumQuestion{SaveSumTitle,
                                QStringLiteral("Frequency response (*.frd);;All files (*)"),
-                               QStringLiteral("pellix-sum.frd")};
+                               QStringLiteral("pellix-sum.frd"), QStringLiteral("frd")};
 
 // The design as its comment line names it: each section's typed texts and the drivers' files.
 QString designTitle(const DesignModel& model) {
@@ -342,7 +342,7 @@ void BuildWindow::saveAcousticSum() {
     if (text.isEmpty()) {
         return;
     }
-    const QString path = ask.savePath(this, SumQuestion);
+    const QString path = savedPath(ask.savePath(this, SumQuestion), SumQuestion);
     if (path.isEmpty()) {
         return;
     }

@@ -31,7 +31,7 @@ constexpr int ValueColumn = 1;
 
 const FileQuestion CsvQuestion{QStringLiteral("Save parts list as CSV"),
                                QStringLiteral("CSV files (*.csv);;All files (*)"),
-                               QStringLiteral("pellix-parts.csv")};
+                               QStringLiteral("pellix-parts.csv"), QStringLiteral("csv")};
 // Refusals and failures are told under the command's name.
 const QString ReportTitle = QStringLiteral("Save as CSV");
 
@@ -159,7 +159,7 @@ void PartsTab::saveAsCsv() {
         ask.report(this, ReportTitle, refusal);
         return;
     }
-    const QString path = ask.savePath(this, CsvQuestion);
+    const QString path = savedPath(ask.savePath(this, CsvQuestion), CsvQuestion);
     if (path.isEmpty()) {
         return;
     }
