@@ -878,6 +878,12 @@ class BuildWindowTest : public QObject {
         QCOMPARE(build->parts().tableModel().table().rows.back().join(QLatin1Char('|')),
                  QStringLiteral("48|||op-amp||||one per cell, one for the buffer, one per output "
                                 "stage"));
+        // The note, longer than its column leaves room for, is told whole by its tooltip.
+        const auto& rowsModel = build->parts().tableModel();
+        const QModelIndex opAmpNote =
+            rowsModel.index(rowsModel.rowCount() - 1, rowsModel.columnCount() - 1);
+        QCOMPARE(rowsModel.data(opAmpNote, Qt::ToolTipRole).toString(),
+                 QStringLiteral("one per cell, one for the buffer, one per output stage"));
         auto* swapped = build->findChild<QLabel*>(QStringLiteral("swappedDrivers"));
         QCOMPARE(swapped->text(),
                  QStringLiteral("Connect the Mid driver with its terminals swapped."));
