@@ -1,7 +1,7 @@
 // Run with QT_SCALE_FACTOR and PELLIX_TEST_SCREEN ("1366x768", in device pixels): every window
 // opens within the screen's available area. A window whose controls cannot shrink that far
 // scrolls them, and Tab brings each control it walks to into sight; one that fits keeps its
-// controls as they are.
+// controls as they are, and the schematic, which paints itself, its picture.
 #include "ui/build_window/build_window.h"
 #include "ui/main_window/main_form_layout.h"
 #include "ui/main_window/main_window.h"
@@ -108,12 +108,23 @@ class SmallScreenTest : public QObject {
             QRect(summary->mapTo(build, QPoint(0, 0)), summary->size())));
     }
 
+    // The schematic paints its picture itself: it has nothing to scroll, and shows the whole
+    // picture wherever it fits, from the area's corner where it does not.
     void theSchematicWindow() {
         window->showSchematic();
         auto* schematic = window->schematicWindow();
         QVERIFY(QTest::qWaitForWindowExposed(schematic));
+        QVERIFY(!pellix::scrollsContent(*schematic));
         const QRect available = schematic->screen()->availableGeometry();
-        QVERIFY(available.contains(schematic->frameGeometry()));
+        const QRect frame = schematic->frameGeometry();
+        if (frame.height() <= available.height()) {
+            QVERIFY(available.contains(frame));
+        } else {
+            QCOMPARE(frame.top(), available.top());
+        }
+        const QImage picture = schematic->picture().toImage().convertToFormat(QImage::Format_RGB32);
+        const QImage shown = schematic->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        QCOMPARE(shown.copy(QRect(QPoint(0, 0), picture.size())), picture);
     }
 };
 

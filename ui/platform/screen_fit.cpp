@@ -29,6 +29,17 @@ QSize neededSize(const QWidget& window) {
     return window.layout() != nullptr ? least.expandedTo(window.minimumSizeHint()) : least;
 }
 
+// The window's controls: its child widgets that are not windows of their own (menus, dialogs).
+QList<QWidget*> controlsOf(const QWidget& window) {
+    QList<QWidget*> controls;
+    for (QWidget* child : window.findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+        if (!child->isWindow()) {
+            controls << child;
+        }
+    }
+    return controls;
+}
+
 // Moves the window's controls, and its layout if it has one, onto a page in a scroll area that
 // fills the window; controls placed by hand keep the page at the window's size. The window may
 // then be as small as the area; a fixed window grows no larger than its page and the scroll bars
@@ -37,13 +48,10 @@ void scrollContent(QWidget& window, const QSize& room) {
     const bool fixed = window.minimumSize() == window.maximumSize();
     const QSize pageSize = window.size();
     QWidget* focused = window.focusWidget();
-    QList<QWidget*> controls;
+    const QList<QWidget*> controls = controlsOf(window);
     QList<bool> shown;
-    for (QWidget* control : window.findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
-        if (!control->isWindow()) {
-            controls << control;
-            shown << !control->isHidden();
-        }
+    for (const QWidget* control : controls) {
+        shown << !control->isHidden();
     }
     QLayout* layout = window.layout();
 
@@ -129,7 +137,7 @@ void fitOnScreen(QWidget& window) {
     const QSize room = available.size().shrunkBy(frame);
     if (const QSize needed = neededSize(window);
         (needed.width() > room.width() || needed.height() > room.height()) &&
-        !scrollsContent(window)) {
+        !scrollsContent(window) && !controlsOf(window).isEmpty()) {
         scrollContent(window, room);
     }
     if (window.width() > room.width() || window.height() > room.height()) {
