@@ -710,7 +710,8 @@ class BuildWindowTest : public QObject {
         QTimer::singleShot(0, build, [&over] {
             auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
             QVERIFY(dialog != nullptr);
-            over = dialog->parentWidget() != nullptr ? dialog->parentWidget()->window() : nullptr;
+            QWidget* parent = dialog->parentWidget();
+            over = parent != nullptr ? parent->window() : nullptr;
             dialog->reject();
         });
         if (designKey) {

@@ -22,11 +22,11 @@ QSize screenFromEnvironment() {
 
 // What of the window shows its controls: the scroll area's viewport where they scroll.
 QRect shownArea(QWidget& window) {
-    if (!pellix::scrollsContent(window)) {
+    const auto* scroll = window.findChild<QScrollArea*>(QString(), Qt::FindDirectChildrenOnly);
+    if (scroll == nullptr) {
         return window.rect();
     }
-    const auto* viewport =
-        window.findChild<QScrollArea*>(QString(), Qt::FindDirectChildrenOnly)->viewport();
+    const auto* viewport = scroll->viewport();
     return {viewport->mapTo(&window, QPoint(0, 0)), viewport->size()};
 }
 
@@ -100,9 +100,9 @@ class SmallScreenTest : public QObject {
         fitsAndWalksIntoSight(*build);
         // The summary under the plots can be brought into sight.
         auto* summary = pellix::testing::childNamed<QWidget>(*build, "summary");
-        if (pellix::scrollsContent(*build)) {
-            build->findChild<QScrollArea*>(QString(), Qt::FindDirectChildrenOnly)
-                ->ensureWidgetVisible(summary);
+        if (auto* scroll = build->findChild<QScrollArea*>(QString(), Qt::FindDirectChildrenOnly);
+            scroll != nullptr) {
+            scroll->ensureWidgetVisible(summary);
         }
         QVERIFY(shownArea(*build).contains(
             QRect(summary->mapTo(build, QPoint(0, 0)), summary->size())));
