@@ -209,7 +209,7 @@ void writeHeading(NetlistWriter& out, const BuiltFilter& built) {
 
 // The source, the supplies and the inverting input buffer.
 void writeInput(NetlistWriter& out) {
-    out.line({"Vin", InputNode, Ground, "AC 1"});
+    out.line({"Vin", InputNode, Ground, "DC 0 AC 1"});
     out.line({"VCC", PositiveSupplyNode, Ground, PositiveSupply});
     out.line({"VEE", NegativeSupplyNode, Ground, NegativeSupply});
     out.line({"* input buffer, inverting"});

@@ -310,12 +310,13 @@ TEST_P(NgspiceTest, OutputStagesMatchTheProgramsResponse) {
 }
 
 // As it stands, without a raw file, ngspice prints the table of the four outputs and the sum's
-// phase, a line per point of the sweep, and ends well.
+// phase, a line per point of the sweep, and ends well, with no note of a value it had to assume.
 TEST_P(NgspiceTest, PrintsTheTableAsItStands) {
     const auto design = pellix_test::filterDesign(RealisticTexts);
     const auto simulation =
         simulate(crossover::spiceNetlist(crossover::buildFilter(design, GetParam(), {})), false);
     ASSERT_EQ(simulation.exitCode, 0) << simulation.log;
+    EXPECT_EQ(simulation.log.find("has no value"), std::string::npos) << simulation.log;
     EXPECT_NE(simulation.log.find("\nIndex   frequency       vdb(high)       vdb(mid)        "
                                   "vdb(low)        vdb(sum)        vp(sum)"),
               std::string::npos)

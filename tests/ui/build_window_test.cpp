@@ -13,6 +13,7 @@
 #include "ui/platform/byte_view.h"
 #include "window_test_fixture.h"
 
+#include <QAccessible>
 #include <QAction>
 #include <QCheckBox>
 #include <QClipboard>
@@ -139,9 +140,12 @@ class BuildWindowTest : public QObject {
         }
         return path;
     }
+    // The control of that accessible name, or of that caption before the text it shows
+    // ("High driver response" for "High driver response: none (flat)").
     template <typename T> static T* named(const QWidget& parent, const QString& accessibleName) {
         for (T* child : parent.findChildren<T*>()) {
-            if (child->accessibleName() == accessibleName) {
+            if (child->accessibleName() == accessibleName ||
+                child->accessibleName().startsWith(accessibleName + QStringLiteral(": "))) {
                 return child;
             }
         }
@@ -678,7 +682,105 @@ class BuildWindowTest : public QObject {
         auto* groupDelay = build->findChild<QCheckBox*>(QStringLiteral("groupDelay"));
         groupDelay->setFocus(Qt::TabFocusReason);
         ringAround(groupDelay);
+        // The same ring on the buttons and spin boxes of the other tabs.
+        build->tabs().setCurrentWidget(&build->parts());
+        for (const char* name : {"channels", "saveCsv"}) {
+            auto* control = build->findChild<QWidget*>(QString::fromLatin1(name));
+            control->setFocus(Qt::TabFocusReason);
+            ringAround(control);
+        }
+        build->tabs().setCurrentWidget(&build->drivers());
+        for (QWidget* control : {static_cast<QWidget*>(named<QPushButton>(
+                                     build->drivers(), QStringLiteral("Load Mid driver response"))),
+                                 static_cast<QWidget*>(named<QDoubleSpinBox>(
+                                     build->drivers(), QStringLiteral("Mid level (dB)")))}) {
+            control->setFocus(Qt::TabFocusReason);
+            ringAround(control);
+        }
         QApplication::setPalette(original);
+    }
+
+    // Tab from the tab bar goes to the first row's Load…, not to the area the rows scroll in.
+    void theDriversTabsFirstStopIsLoad() {
+        auto* build = openBuild();
+        build->tabs().setCurrentWidget(&build->drivers());
+        auto* bar = build->tabs().tabBar();
+        bar->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(bar, Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(),
+                 named<QPushButton>(build->drivers(), QStringLiteral("Load High driver response")));
+    }
+
+    // A screen reader hears what the row's status and stage labels show after their caption:
+    // the loaded file, a refused file's line and reason, the stages. No label in the window is
+    // named by a caption alone while it shows a text of its own.
+    void theDriversLabelsAreHeard() {
+        QTemporaryDir folder;
+        typeRealisticDesign();
+        auto* build = openBuild();
+        build->tabs().setCurrentWidget(&build->drivers());
+        auto& high = build->drivers().row(crossover::Way::High);
+        high.load(driverFile(folder, QStringLiteral("tweeter.frd"), pellix_test::Tweeter));
+        named<QDoubleSpinBox>(build->drivers(), QStringLiteral("High level (dB)"))->setValue(-4.0);
+        build->refreshNow();
+        const auto heard = [](QWidget* widget) {
+            return QAccessible::queryAccessibleInterface(widget)->text(QAccessible::Name);
+        };
+        auto* status = named<QLabel>(build->drivers(), QStringLiteral("High driver response"));
+        QCOMPARE(heard(status), QStringLiteral("High driver response: tweeter.frd: 480 points, "
+                                               "10.0 Hz to 40.0 kHz, with phase"));
+        QFile bad(folder.filePath(QStringLiteral("bad.frd")));
+        QVERIFY(bad.open(QIODevice::WriteOnly));
+        bad.write("* header\n100 80 0\n200 eighty 0\n");
+        bad.close();
+        high.load(bad.fileName());
+        QCOMPARE(heard(status), QStringLiteral("High driver response: bad.frd, line 3: \"eighty\" "
+                                               "is not a number"));
+        QVERIFY(high.stagesText().startsWith(QStringLiteral("Level -4.0 dB: ")));
+        QCOMPARE(heard(named<QLabel>(build->drivers(), QStringLiteral("High output stages"))),
+                 QStringLiteral("High output stages: ") + high.stagesText());
+
+        for (auto* label : build->findChildren<QLabel*>()) {
+            const QString name = heard(label);
+            if (!label->accessibleName().isEmpty() && !label->text().isEmpty()) {
+                QVERIFY2(name.contains(label->text()), qPrintable(name));
+            }
+        }
+    }
+
+    // The desktop's dialogs open over the window that asked, the Build window, whether its own
+    // control or the design's key asked, and give the focus back to the control that had it.
+    void dialogsOpenOverTheWindowThatAsked_data() {
+        QTest::addColumn<bool>("designKey");
+        QTest::newRow("Save as CSV\u2026") << false;
+        QTest::newRow("Ctrl+Shift+S") << true;
+    }
+    void dialogsOpenOverTheWindowThatAsked() {
+        QFETCH(bool, designKey);
+        typeRealisticDesign();
+        auto* build = openBuild();
+        window->setDialogs(pellix::desktopDialogs());
+        QApplication::setActiveWindow(build);
+        QVERIFY(QTest::qWaitForWindowActive(build));
+        build->tabs().setCurrentWidget(&build->parts());
+        auto* save = build->findChild<QPushButton*>(QStringLiteral("saveCsv"));
+        save->setFocus(Qt::TabFocusReason);
+        QWidget* over = nullptr;
+        QTimer::singleShot(0, build, [&over] {
+            auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+            QVERIFY(dialog != nullptr);
+            QWidget* parent = dialog->parentWidget();
+            over = parent != nullptr ? parent->window() : nullptr;
+            dialog->reject();
+        });
+        if (designKey) {
+            QTest::keyClick(save, Qt::Key_S, Qt::ControlModifier | Qt::ShiftModifier);
+        } else {
+            QTest::keyClick(save, Qt::Key_Space);
+        }
+        QCOMPARE(over, build);
+        QTRY_COMPARE(QApplication::activeWindow(), build);
+        QCOMPARE(QApplication::focusWidget(), save);
     }
 
     void closeKeysCloseIt_data() {
@@ -836,6 +938,12 @@ class BuildWindowTest : public QObject {
         QCOMPARE(build->parts().tableModel().table().rows.back().join(QLatin1Char('|')),
                  QStringLiteral("48|||op-amp||||one per cell, one for the buffer, one per output "
                                 "stage"));
+        // The note, longer than its column leaves room for, is told whole by its tooltip.
+        const auto& rowsModel = build->parts().tableModel();
+        const QModelIndex opAmpNote =
+            rowsModel.index(rowsModel.rowCount() - 1, rowsModel.columnCount() - 1);
+        QCOMPARE(rowsModel.data(opAmpNote, Qt::ToolTipRole).toString(),
+                 QStringLiteral("one per cell, one for the buffer, one per output stage"));
         auto* swapped = build->findChild<QLabel*>(QStringLiteral("swappedDrivers"));
         QCOMPARE(swapped->text(),
                  QStringLiteral("Connect the Mid driver with its terminals swapped."));
@@ -906,6 +1014,27 @@ class BuildWindowTest : public QObject {
             QStringLiteral("Qty,Value,Unit,Part,Tolerance,Series,References,Note\r\n")));
         QVERIFY(csv.contains(
             QStringLiteral("4,3.74,k\u03a9,resistor,1 %,E96,\"Ra1, Rc1\",metal film\r\n")));
+    }
+
+    // A name typed without a suffix gets ".csv"; one with a suffix is written as it stands.
+    void aSavedListGetsItsSuffix_data() {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("written");
+        QTest::newRow("no suffix") << "bom"
+                                   << "bom.csv";
+        QTest::newRow("CSV") << "bom.csv"
+                             << "bom.csv";
+        QTest::newRow("another suffix") << "bom.txt"
+                                        << "bom.txt";
+    }
+    void aSavedListGetsItsSuffix() {
+        QFETCH(QString, typed);
+        QFETCH(QString, written);
+        typeRealisticDesign();
+        auto* build = openBuild();
+        QTemporaryDir folder;
+        QVERIFY(saveCsvTo(*build, folder.filePath(typed)).isEmpty());
+        QCOMPARE(QDir(folder.path()).entryList(QDir::Files), QStringList{written});
     }
 
     // On a full disk, saving over a file leaves it as it was and a new file is not made; either

@@ -2,7 +2,8 @@
 # Starts the real pellix under a dark GTK scheme (Adwaita:dark) on a private Xvfb server and
 # measures, from the screenshot's pixels, how far each caption's text stands from its light teal
 # background: at least 4.5:1; then opens the Build window and measures how far the indicators of
-# its radio buttons and its check box stand from what is around them: at least 3:1.
+# its radio buttons and its unticked check boxes, the Drivers tab's too, stand from what is around
+# them: at least 3:1.
 #   dark_scheme_test.sh PELLIX [SCREENSHOT_DIR]
 set -euo pipefail
 pellix=$1
@@ -70,10 +71,11 @@ convert "$work/screen.png" -crop "820x720+0+0" +repage "$shots/build-window-dark
 
 # The contrast between the colour at a point next to an indicator (x y) and the pixel of the
 # indicator's square (x y size) farthest from it in luminance.
+# The picture measured is $picture.
 indicator_contrast() {
     local background
-    background=$(convert "$shots/build-window-dark.png" -format "%[pixel:p{$1,$2}]" info:)
-    convert "$shots/build-window-dark.png" -crop "$5x$5+$3+$4" +repage -depth 8 txt:- |
+    background=$(convert "$picture" -format "%[pixel:p{$1,$2}]" info:)
+    convert "$picture" -crop "$5x$5+$3+$4" +repage -depth 8 txt:- |
         awk -v bg="$background" 'function lum(r, g, b,   i, c, l, v) {
                 v[1] = r; v[2] = g; v[3] = b; l = 0
                 for (i = 1; i <= 3; i++) {
@@ -99,12 +101,22 @@ indicator_contrast() {
             END { printf "%.2f\n", best }'
 }
 
-# Name, a point beside the indicator, and the indicator's square.
-for indicator in "Coarse 334 10 322 14 16" "Group-delay 606 633 616 623 20"; do
-    read -r name bx by x y size <<<"$indicator"
+# The Drivers tab, a click on its tab away, with each way's unticked Invert and Minimum phase.
+xdotool mousemove --sync 190 52 click 1
+xdotool mousemove --sync $((screen_width - 1)) 700
+sleep 0.5
+import -window root "$work/screen.png"
+convert "$work/screen.png" -crop "820x720+0+0" +repage "$shots/build-drivers-dark.png"
+
+# Picture, name, a point beside the indicator, and the indicator's square.
+for indicator in "build-window Coarse 334 10 322 14 16" \
+    "build-window Group-delay 606 633 616 623 20" "build-drivers Invert 497 126 500 117 17" \
+    "build-drivers Minimum-phase 567 126 570 117 17"; do
+    read -r shot name bx by x y size <<<"$indicator"
+    picture="$shots/$shot-dark.png"
     ratio=$(indicator_contrast "$bx" "$by" "$x" "$y" "$size")
     echo "$name indicator at $ratio:1"
     awk -v r="$ratio" 'BEGIN { exit !(r >= 3) }' || fail "the $name indicator stands only $ratio:1"
 done
-echo "the Build window's indicators show under Adwaita:dark; screenshot in" \
-    "$shots/build-window-dark.png"
+echo "the Build window's indicators show under Adwaita:dark; screenshots in" \
+    "$shots/build-window-dark.png" and "$shots/build-drivers-dark.png"

@@ -1,5 +1,7 @@
 // Keyboard habits: Return and Enter press buttons, Ctrl+Q quits from either window, Escape and
 // Ctrl+W close the schematic, and every decimal key types the point the boxes read.
+#include "ui/build_window/build_window.h"
+#include "ui/build_window/drivers_tab.h"
 #include "ui/main_window/main_window.h"
 #include "window_test_fixture.h"
 
@@ -10,6 +12,8 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QTabWidget>
+#include <QTemporaryDir>
 #include <functional>
 #include <memory>
 
@@ -74,6 +78,73 @@ class KeyboardTest : public QObject {
         QTest::keyRelease(openButton, Qt::Key(key), modifiers);
         QTest::keyClick(openButton, Qt::Key(key), modifiers | Qt::ControlModifier);
         QCOMPARE(clicked.count(), 2);
+    }
+
+    // The same in the Build window: Load…, Clear and Save as CSV… each ask or act once.
+    void returnPressesTheBuildWindowsButtons_data() {
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<int>("key");
+        QTest::addColumn<Qt::KeyboardModifiers>("modifiers");
+        QTest::addColumn<int>("questions"); // the file questions the press asks
+        QTest::newRow("Load\u2026, Return")
+            << "Load High driver response" << int(Qt::Key_Return) << Qt::KeyboardModifiers() << 1;
+        QTest::newRow("Clear, keypad Enter") << "Clear High driver response" << int(Qt::Key_Enter)
+                                             << Qt::KeyboardModifiers(Qt::KeypadModifier) << 0;
+        QTest::newRow("Save as CSV\u2026, Return")
+            << "saveCsv" << int(Qt::Key_Return) << Qt::KeyboardModifiers() << 1;
+    }
+    void returnPressesTheBuildWindowsButtons() {
+        QFETCH(QString, button);
+        QFETCH(int, key);
+        QFETCH(Qt::KeyboardModifiers, modifiers);
+        QFETCH(int, questions);
+        for (const auto& [box, text] : {std::pair{"Texte1", "10"},
+                                        {"Texte5", "3000"},
+                                        {"Texte3", "10"},
+                                        {"Texte6", "3000"},
+                                        {"Texte2", "47"},
+                                        {"Texte7", "300"},
+                                        {"Texte4", "10"},
+                                        {"Texte8", "300"}}) {
+            control<QLineEdit>(box)->setText(QString::fromLatin1(text));
+        }
+        int asked = 0;
+        const auto answer = [&asked](QWidget*, const pellix::FileQuestion&) {
+            ++asked;
+            return QString();
+        };
+        window->setDialogs({answer, answer,
+                            [](QWidget*, const QString&) { return QMessageBox::Cancel; },
+                            [](QWidget*, const QString&, const QString&) {}});
+        window->showBuild();
+        auto* build = window->buildWindow();
+        QVERIFY(QTest::qWaitForWindowExposed(build));
+        // Clear is enabled only with a driver loaded.
+        QTemporaryDir folder;
+        QFile driver(folder.filePath(QStringLiteral("tweeter.frd")));
+        QVERIFY(driver.open(QIODevice::WriteOnly));
+        for (int i = 0; i <= 10; ++i) {
+            driver.write(QByteArray::number(1000 + 200 * i) + " 85 0\n");
+        }
+        driver.close();
+        build->drivers().row(crossover::Way::High).load(driver.fileName());
+        QPushButton* pressed = nullptr;
+        for (auto* candidate : build->findChildren<QPushButton*>()) {
+            if (candidate->accessibleName() == button || candidate->objectName() == button) {
+                pressed = candidate;
+            }
+        }
+        QVERIFY(pressed != nullptr);
+        for (int tab = 0; tab < build->tabs().count(); ++tab) {
+            if (build->tabs().widget(tab)->isAncestorOf(pressed)) {
+                build->tabs().setCurrentIndex(tab);
+            }
+        }
+        QSignalSpy clicked(pressed, &QPushButton::clicked);
+        pressed->setFocus();
+        QTest::keyClick(pressed, Qt::Key(key), modifiers);
+        QCOMPARE(clicked.count(), 1);
+        QCOMPARE(asked, questions);
     }
 
     void returnOnExitEndsTheProgram() {

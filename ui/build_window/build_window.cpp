@@ -15,6 +15,7 @@
 #include "ui/platform/screen_fit.h"
 #include "ui/platform/whole_file.h"
 
+#include <QAbstractButton>
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QClipboard>
@@ -30,11 +31,9 @@
 #include <QProxyStyle>
 #include <QRadioButton>
 #include <QShowEvent>
-#include <QTabBar>
 #include <QTabWidget>
 #include <QTableView>
 #include <QVBoxLayout>
-#include <initializer_list>
 
 namespace pellix {
 namespace {
@@ -66,7 +65,7 @@ QString choiceCaption(crossover::PartsChoice choice) {
 const QString SaveSumTitle = QStringLiteral("Save acoustic sum as FRD");
 const FileQuestion SumQuestion{SaveSumTitle,
                                QStringLiteral("Frequency response (*.frd);;All files (*)"),
-                               QStringLiteral("pellix-sum.frd")};
+                               QStringLiteral("pellix-sum.frd"), QStringLiteral("frd")};
 
 // The design as its comment line names it: each section's typed texts and the drivers' files.
 QString designTitle(const DesignModel& model) {
@@ -89,9 +88,9 @@ QString designTitle(const DesignModel& model) {
              drivers.join(QStringLiteral(", ")));
 }
 
-// Under a dark scheme the style draws the radio buttons' and the check box's indicators darker
-// than the window, where they hardly show: they get a ring of the window's text colour, which
-// stands out well beyond 3:1 even where the antialiasing of a thin circle fades it. A light
+// Under a dark scheme the style draws the indicators of radio buttons and check boxes darker than
+// the window, where an unticked one hardly shows: they get a ring of the window's text colour,
+// which stands out well beyond 3:1 even where the antialiasing of a thin circle fades it. A light
 // scheme's indicators are left as they are.
 class IndicatorRing : public QProxyStyle {
   public:
@@ -188,23 +187,23 @@ BuildWindow::BuildWindow(DesignModel& designModel, const WindowActions& windowAc
         partsMenu().popup(table->viewport()->mapToGlobal(at));
     });
 
-    // The choice, the tabs and the check box take the main window's ring: the style's own focus
-    // frame hardly shows, and not before a key has moved the focus.
-    showFocusRing(*this, [](const QWidget* focused) {
-        return qobject_cast<const QRadioButton*>(focused) != nullptr ||
-               qobject_cast<const QTabBar*>(focused) != nullptr ||
-               qobject_cast<const QCheckBox*>(focused) != nullptr;
-    });
+    // Every control takes the ring of the main window's boxes and buttons, one ring everywhere:
+    // the style's own focus frame hardly shows, and not before a key has moved the focus. The plot
+    // draws the same ring inside its own edge.
+    showFocusRing(*this, [plot](const QWidget* focused) { return focused != plot; });
 
     auto* ring = new IndicatorRing;
     ring->setParent(this);
-    for (QWidget* control : std::initializer_list<QWidget*>{
-             fine, coarse, responseTab->findChild<QCheckBox*>(QStringLiteral("groupDelay"))}) {
-        control->setStyle(ring);
+    for (QAbstractButton* control : findChildren<QAbstractButton*>()) {
+        if (qobject_cast<QCheckBox*>(control) != nullptr ||
+            qobject_cast<QRadioButton*>(control) != nullptr) {
+            control->setStyle(ring);
+        }
     }
 
     addCloseKeys(*this);
     addWindowKeys(*this, actions);
+    addReturnPresses(*this);
     refreshNow();
 }
 
@@ -343,7 +342,7 @@ void BuildWindow::saveAcousticSum() {
     if (text.isEmpty()) {
         return;
     }
-    const QString path = ask.savePath(this, SumQuestion);
+    const QString path = savedPath(ask.savePath(this, SumQuestion), SumQuestion);
     if (path.isEmpty()) {
         return;
     }

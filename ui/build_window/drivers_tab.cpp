@@ -7,6 +7,7 @@
 #include "calc/stages/way_stages.h"
 #include "ui/look/contrast.h"
 #include "ui/model/design_model.h"
+#include "ui/notes/accessibility.h"
 #include "ui/notes/figure_text.h"
 #include "ui/platform/byte_view.h"
 
@@ -40,6 +41,14 @@ constexpr int DistanceDecimals = 1;
 // A refusal's colours on light and dark backgrounds: the one that reads better is used.
 const QColor DarkRed{0xb0, 0x00, 0x00};
 const QColor LightRed{0xff, 0x8a, 0x80};
+
+// The captions a screen reader hears before what a row's status and stage labels show.
+QString statusCaption(Way way) {
+    return QStringLiteral("%1 driver response").arg(fromView(crossover::wayName(way)));
+}
+QString stagesCaption(Way way) {
+    return QStringLiteral("%1 output stages").arg(fromView(crossover::wayName(way)));
+}
 
 QString loadTitle(Way way) {
     return QStringLiteral("Load %1 driver response").arg(fromView(crossover::wayName(way)));
@@ -184,13 +193,13 @@ DriverRow::DriverRow(DesignModel& designModel, Way rowWay, QWidget* parent)
     setObjectName(name + QStringLiteral("Driver"));
     setAcceptDrops(true);
     loadButton->setAccessibleName(loadTitle(way));
-    statusLabel->setAccessibleName(QStringLiteral("%1 driver response").arg(name));
+    statusLabel->setAccessibleName(statusCaption(way));
     statusLabel->setTextFormat(Qt::PlainText);
     statusLabel->setWordWrap(true);
     statusLabel->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
     clearButton->setAccessibleName(QStringLiteral("Clear %1 driver response").arg(name));
     minimumPhase->setAccessibleName(QStringLiteral("%1 minimum phase").arg(name));
-    stagesLabel->setAccessibleName(QStringLiteral("%1 output stages").arg(name));
+    stagesLabel->setAccessibleName(stagesCaption(way));
     stagesLabel->setTextFormat(Qt::PlainText);
     stagesLabel->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
     sketch->setAccessibleName(QStringLiteral("%1 output stages drawing").arg(name));
@@ -275,7 +284,8 @@ void DriverRow::load(const QString& path) {
         refusal = true;
         const std::string name =
             std::filesystem::path(QFile::encodeName(path).toStdString()).filename().string();
-        statusLabel->setText(QString::fromStdString(crossover::refusalText(name, read.failure())));
+        showCaptioned(*statusLabel, statusCaption(way),
+                      QString::fromStdString(crossover::refusalText(name, read.failure())));
         QPalette palette = statusLabel->palette();
         palette.setColor(QPalette::WindowText, refusalColour(palette.color(QPalette::Window)));
         statusLabel->setPalette(palette);
@@ -317,7 +327,7 @@ void DriverRow::refresh() {
     clearButton->setEnabled(driver.response.has_value());
     if (!refusal) {
         statusLabel->setPalette(QPalette());
-        statusLabel->setText(driverStatusText(driver));
+        showCaptioned(*statusLabel, statusCaption(way), driverStatusText(driver));
     }
 }
 
@@ -341,7 +351,7 @@ void DriverRow::showStages(const crossover::WayStages& stages) {
     if (lines.isEmpty()) {
         lines << QStringLiteral("No output stages: the way leaves its last cell as it is.");
     }
-    stagesLabel->setText(lines.join(QLatin1Char('\n')));
+    showCaptioned(*stagesLabel, stagesCaption(way), lines.join(QLatin1Char('\n')));
     sketch->setCaptions(stageCaptions(row, stages));
 }
 
@@ -382,6 +392,8 @@ DriversTab::DriversTab(DesignModel& designModel, QWidget* parent)
     layout->addStretch(1);
     auto* scroll = new QScrollArea(this);
     scroll->setFrameShape(QFrame::NoFrame);
+    // Not a stop of its own: Tab goes to the first row's Load… and the area follows the focus.
+    scroll->setFocusPolicy(Qt::NoFocus);
     scroll->setWidgetResizable(true);
     scroll->setWidget(content);
     auto* outer = new QVBoxLayout(this);

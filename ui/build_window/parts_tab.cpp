@@ -1,5 +1,6 @@
 #include "ui/build_window/parts_tab.h"
 
+#include "calc/export/bill_of_materials.h"
 #include "ui/model/design_model.h"
 #include "ui/notes/figure_text.h"
 #include "ui/platform/keyboard.h"
@@ -20,6 +21,8 @@
 #include <QTableView>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <array>
+#include <string_view>
 #include <utility>
 
 namespace pellix {
@@ -29,9 +32,22 @@ namespace {
 constexpr int QuantityColumn = 0;
 constexpr int ValueColumn = 1;
 
+// The column under a header.
+constexpr int columnOf(std::string_view header) {
+    const auto* found =
+        std::find(crossover::BomHeaders.begin(), crossover::BomHeaders.end(), header);
+    return static_cast<int>(found - crossover::BomHeaders.begin());
+}
+// The columns of free text, which the window's width may cut: their cells tell it whole in a
+// tooltip.
+constexpr std::array FreeTextColumns{columnOf("References"), columnOf("Note")};
+static_assert(std::none_of(FreeTextColumns.begin(), FreeTextColumns.end(), [](int column) {
+    return column == static_cast<int>(crossover::BomColumnCount);
+}));
+
 const FileQuestion CsvQuestion{QStringLiteral("Save parts list as CSV"),
                                QStringLiteral("CSV files (*.csv);;All files (*)"),
-                               QStringLiteral("pellix-parts.csv")};
+                               QStringLiteral("pellix-parts.csv"), QStringLiteral("csv")};
 // Refusals and failures are told under the command's name.
 const QString ReportTitle = QStringLiteral("Save as CSV");
 
@@ -56,6 +72,10 @@ QVariant PartsTableModel::data(const QModelIndex& index, int role) const {
         return {};
     }
     if (role == Qt::DisplayRole) {
+        return shown.rows[static_cast<std::size_t>(index.row())].value(index.column());
+    }
+    if (role == Qt::ToolTipRole && std::find(FreeTextColumns.begin(), FreeTextColumns.end(),
+                                             index.column()) != FreeTextColumns.end()) {
         return shown.rows[static_cast<std::size_t>(index.row())].value(index.column());
     }
     if (role == Qt::TextAlignmentRole &&
@@ -159,7 +179,7 @@ void PartsTab::saveAsCsv() {
         ask.report(this, ReportTitle, refusal);
         return;
     }
-    const QString path = ask.savePath(this, CsvQuestion);
+    const QString path = savedPath(ask.savePath(this, CsvQuestion), CsvQuestion);
     if (path.isEmpty()) {
         return;
     }

@@ -10,6 +10,7 @@
 #include "ui/notes/figure_text.h"
 #include "ui/notes/part_notes.h"
 #include "ui/platform/keyboard.h"
+#include "ui/platform/screen_fit.h"
 #include "ui/platform/termination_signals.h"
 
 #include <QApplication>
@@ -24,6 +25,7 @@
 #include <QMenu>
 #include <QMimeData>
 #include <QPushButton>
+#include <QShowEvent>
 #include <QTimer>
 #include <QUrl>
 #include <chrono>
@@ -165,6 +167,13 @@ bool MainWindow::event(QEvent* event) {
         followDesktopFont(); // Qt stopped doing it when the window lent its font
     }
     return QWidget::event(event);
+}
+
+void MainWindow::showEvent(QShowEvent* event) {
+    if (!event->spontaneous()) {
+        fitOnScreen(*this);
+    }
+    QWidget::showEvent(event);
 }
 
 void MainWindow::paintEvent(QPaintEvent* /*event*/) {

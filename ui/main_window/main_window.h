@@ -67,6 +67,9 @@ class MainWindow : public QWidget {
 
   protected:
     bool event(QEvent* event) override;
+    // Opens within the screen's available area: at a large scale factor the form is taller than a
+    // small screen, and scrolls.
+    void showEvent(QShowEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void dragEnterEvent(QDragEnterEvent* event) override;

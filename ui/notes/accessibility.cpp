@@ -13,6 +13,15 @@ QString resultName(const QString& caption, const QString& shown) {
     return caption + QLatin1Char(' ') + (zero ? QStringLiteral("0") : shown);
 }
 
+QString captionedName(const QString& caption, const QString& shown) {
+    return shown.isEmpty() ? caption : caption + QStringLiteral(": ") + shown;
+}
+
+void showCaptioned(QLabel& label, const QString& caption, const QString& text) {
+    label.setText(text);
+    label.setAccessibleName(captionedName(caption, text));
+}
+
 void nameResult(QLabel& result, const QString& caption) {
     result.setAccessibleName(resultName(caption, result.text()));
 }

@@ -14,6 +14,13 @@ namespace pellix {
 // Gives a result label its name while it shows nothing: its row caption.
 void nameResult(QLabel& result, const QString& caption);
 
+// What a reader hears for a label named by a fixed caption that shows a text of its own:
+// "High driver response: tweeter.frd: 480 points, ..."; the caption alone while it shows nothing.
+[[nodiscard]] QString captionedName(const QString& caption, const QString& shown);
+
+// Shows a text in a label named by its caption, and renames the label to match.
+void showCaptioned(QLabel& label, const QString& caption, const QString& text);
+
 // Shows a value in a result label and renames it to match, its row caption first; a screen
 // reader following the label hears the change.
 void showResult(QLabel& result, const QString& caption, const QString& text);

@@ -1,6 +1,7 @@
 // The dialogs every window asks the user through: a file to open, a file to save to, whether to
 // save changes, a question with two answers, and a message. The windows get one set from the main
-// window; the desktop's by default, a test's own in its place.
+// window; the desktop's by default, a test's own in its place. The desktop's open over the window
+// that asked and give it the focus back where it was.
 #pragma once
 
 #include <QMessageBox>
@@ -13,12 +14,17 @@ class QWidget;
 namespace pellix {
 
 // What a file dialog shows: its title, its filters ("CSV files (*.csv);;All files (*)") and, when
-// saving, the name it suggests.
+// saving, the name it suggests and the suffix a name typed without one gets ("csv").
 struct FileQuestion {
     QString title;
     QString filter;
     QString suggested = {};
+    QString suffix = {};
 };
+
+// The file a save writes for the path the user answered: the path with the question's suffix
+// added where its name has none ("bom" becomes "bom.csv"), else as it stands.
+[[nodiscard]] QString savedPath(const QString& answer, const FileQuestion& question);
 
 struct Dialogs {
     // The file to open, or empty when the user cancels.

@@ -88,11 +88,15 @@ bool typesDecimalPoint(const QKeyEvent& event) {
     return separator != Point && !event.text().isEmpty() && event.text() == separator;
 }
 
-void addKeyboardHabits(QWidget& window, const WindowActions& actions) {
+void addReturnPresses(QWidget& window) {
     auto* returnPresses = new ReturnPresses(&window);
-    for (auto* button : window.findChildren<QPushButton*>(Qt::FindDirectChildrenOnly)) {
+    for (auto* button : window.findChildren<QPushButton*>()) {
         button->installEventFilter(returnPresses);
     }
+}
+
+void addKeyboardHabits(QWidget& window, const WindowActions& actions) {
+    addReturnPresses(window);
     auto* decimalKey = new DecimalKeyTypesPoint(&window);
     for (auto* box : window.findChildren<QLineEdit*>(Qt::FindDirectChildrenOnly)) {
         box->installEventFilter(decimalKey);

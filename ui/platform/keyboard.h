@@ -41,10 +41,13 @@ inline const QKeySequence CopyPartsListKey{Qt::CTRL | Qt::SHIFT | Qt::Key_C};
 // the key that types that separator. The boxes read only the point, so it types a point instead.
 [[nodiscard]] bool typesDecimalPoint(const QKeyEvent& event);
 
-// In the main window: Return or Enter presses the focused button, the decimal keys above type a
-// point in every box, Ctrl+Q in any of the program's windows calls Exit, and the keys of
-// addWindowKeys.
+// In the main window: the buttons of addReturnPresses, the decimal keys above type a point in
+// every box, Ctrl+Q in any of the program's windows calls Exit, and the keys of addWindowKeys.
 void addKeyboardHabits(QWidget& window, const WindowActions& actions);
+
+// In any window: Return or Enter presses the focused push button, as Space does. Call once the
+// window's buttons exist, those of its tabs included.
+void addReturnPresses(QWidget& window);
 
 // In any window: Ctrl+B and Ctrl+Shift+C.
 void addWindowKeys(QWidget& window, const WindowActions& actions);

@@ -18,9 +18,14 @@ namespace pellix {
 // (the main window), whose decorations it shares.
 [[nodiscard]] QMargins expectedFrame(const QWidget& window);
 
-// Shrinks the window, frame and all, to the available area of its screen where it is larger (not
-// below its minimum size), then moves it just enough to lie inside; a window that fits where it
-// is stays there.
+// Shrinks the window, frame and all, to the available area of its screen where it is larger, then
+// moves it just enough to lie inside; a window that fits where it is stays there. Where its
+// controls cannot shrink that far (a fixed size, or a layout's minimum), they go into a scroll
+// area first: the window takes the room there is and they scroll in it. A window that fits keeps
+// its controls as they are, and one that paints itself, with no controls, its size.
 void fitOnScreen(QWidget& window);
+
+// Whether the window's controls scroll in it: fitOnScreen found them too large for its screen.
+[[nodiscard]] bool scrollsContent(const QWidget& window);
 
 } // namespace pellix
