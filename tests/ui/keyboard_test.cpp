@@ -14,6 +14,7 @@
 #include <QSignalSpy>
 #include <QTabWidget>
 #include <QTemporaryDir>
+#include <optional>
 #include <functional>
 #include <memory>
 
@@ -115,6 +116,9 @@ class KeyboardTest : public QObject {
         };
         window->setDialogs({answer, answer,
                             [](QWidget*, const QString&) { return QMessageBox::Cancel; },
+                            [](QWidget*, const QString&, const QString&, const QString&) {
+                                return std::optional(false);
+                            },
                             [](QWidget*, const QString&, const QString&) {}});
         window->showBuild();
         auto* build = window->buildWindow();
