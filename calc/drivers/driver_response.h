@@ -14,6 +14,10 @@ namespace crossover {
 // frequency ratio of two).
 inline constexpr std::size_t FewestResponsePoints = 10;
 inline constexpr double NarrowestResponseRatio = 2.0;
+// The most points a driver's response may have: a response file with more is refused where it is
+// loaded, and a design holding three drivers of this many points stays within the largest design
+// read, so whatever is saved opens again.
+inline constexpr std::size_t MostDriverPoints = 200'000;
 
 // Why a response with these frequencies (ascending) holds too little to be used: "only 9 points;
 // at least 10 are needed", "the points span less than an octave"; nothing when it will do.
