@@ -53,6 +53,7 @@ struct DriverResponse {
     std::vector<double> frequencies;  // hertz, strictly ascending
     std::vector<double> levelDb;      // one per frequency
     std::vector<double> phaseDegrees; // one per frequency, unwrapped; empty when the file has none
+    std::size_t pointsAtZeroHz = 0;   // the file's points at 0 Hz, left out
 
     [[nodiscard]] bool hasPhase() const { return !phaseDegrees.empty(); }
 
