@@ -14,6 +14,10 @@ namespace crossover {
 // frequency ratio of two).
 inline constexpr std::size_t FewestResponsePoints = 10;
 inline constexpr double NarrowestResponseRatio = 2.0;
+// The most points a driver's response may have: a response file with more is refused where it is
+// loaded, and a design holding three drivers of this many points stays within the largest design
+// read, so whatever is saved opens again.
+inline constexpr std::size_t MostDriverPoints = 200'000;
 
 // Why a response with these frequencies (ascending) holds too little to be used: "only 9 points;
 // at least 10 are needed", "the points span less than an octave"; nothing when it will do.
@@ -49,6 +53,7 @@ struct DriverResponse {
     std::vector<double> frequencies;  // hertz, strictly ascending
     std::vector<double> levelDb;      // one per frequency
     std::vector<double> phaseDegrees; // one per frequency, unwrapped; empty when the file has none
+    std::size_t pointsAtZeroHz = 0;   // the file's points at 0 Hz, left out
 
     [[nodiscard]] bool hasPhase() const { return !phaseDegrees.empty(); }
 

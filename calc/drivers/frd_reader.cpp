@@ -1,5 +1,6 @@
 #include "calc/drivers/frd_reader.h"
 
+#include "calc/file_bytes.h"
 #include "calc/units.h"
 #include "calc/value_format.h"
 
@@ -7,8 +8,8 @@
 #include <array>
 #include <charconv>
 #include <cmath>
-#include <fstream>
 #include <iterator>
+#include <optional>
 #include <system_error>
 #include <vector>
 
@@ -16,6 +17,17 @@ namespace crossover {
 namespace {
 
 constexpr std::string_view ByteOrderMark = "\xEF\xBB\xBF";
+constexpr std::string_view Utf16LittleEndianMark = "\xFF\xFE";
+constexpr std::string_view Utf16BigEndianMark = "\xFE\xFF";
+// An impedance file's extension, and the words a header of one names: it is refused rather than
+// read as a sound pressure response.
+constexpr std::string_view ImpedanceExtension = ".zma";
+constexpr auto ImpedanceWords = std::to_array<std::string_view>({
+    "impedance", "ohm",
+    "\xCE\xA9",     // Greek capital omega
+    "\xE2\x84\xA6", // ohm sign
+});
+constexpr std::string_view ImpedanceReason = "an impedance file, not a frequency response";
 using units::DegreesPerTurn;
 // Fields used: frequency, level, phase.
 constexpr std::size_t UsedFields = 3;
@@ -41,6 +53,74 @@ std::string_view trimmed(std::string_view text) {
         text.remove_suffix(1);
     }
     return text;
+}
+
+std::string lowercase(std::string_view text) {
+    std::string lower(text);
+    std::transform(lower.begin(), lower.end(), lower.begin(), [](char c) {
+        return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+    });
+    return lower;
+}
+
+bool namesImpedance(std::string_view line) {
+    const std::string lower = lowercase(line);
+    return std::any_of(
+        ImpedanceWords.begin(), ImpedanceWords.end(),
+        [&lower](std::string_view word) { return lower.find(word) != std::string::npos; });
+}
+
+void appendUtf8(std::string& out, char32_t c) {
+    constexpr char32_t OneByte = 0x80;
+    constexpr char32_t TwoBytes = 0x800;
+    constexpr char32_t ThreeBytes = 0x10000;
+    constexpr unsigned SixBits = 0x3f;
+    const auto put = [&out](unsigned byte) { out.push_back(static_cast<char>(byte)); };
+    if (c < OneByte) {
+        put(c);
+    } else if (c < TwoBytes) {
+        put(0xc0U | (c >> 6U));
+        put(0x80U | (c & SixBits));
+    } else if (c < ThreeBytes) {
+        put(0xe0U | (c >> 12U));
+        put(0x80U | ((c >> 6U) & SixBits));
+        put(0x80U | (c & SixBits));
+    } else {
+        put(0xf0U | (c >> 18U));
+        put(0x80U | ((c >> 12U) & SixBits));
+        put(0x80U | ((c >> 6U) & SixBits));
+        put(0x80U | (c & SixBits));
+    }
+}
+
+// UTF-16 text (after its byte-order mark) as UTF-8; a lone surrogate becomes U+FFFD and an odd
+// last byte is dropped.
+std::string utf8FromUtf16(std::string_view bytes, bool bigEndian) {
+    constexpr char32_t HighSurrogate = 0xd800;
+    constexpr char32_t LowSurrogate = 0xdc00;
+    constexpr char32_t PastSurrogates = 0xe000;
+    constexpr char32_t Replacement = 0xfffd;
+    constexpr char32_t SupplementaryStart = 0x10000;
+    constexpr unsigned TenBits = 0x3ff;
+    const auto unit = [&](std::size_t i) {
+        const auto first = static_cast<unsigned char>(bytes[i]);
+        const auto second = static_cast<unsigned char>(bytes[i + 1]);
+        return static_cast<char32_t>(bigEndian ? (first << 8U) | second : (second << 8U) | first);
+    };
+    std::string out;
+    out.reserve(bytes.size() / 2);
+    for (std::size_t i = 0; i + 1 < bytes.size(); i += 2) {
+        char32_t c = unit(i);
+        if (c >= HighSurrogate && c < LowSurrogate && i + 3 < bytes.size() &&
+            unit(i + 2) >= LowSurrogate && unit(i + 2) < PastSurrogates) {
+            c = SupplementaryStart + (((c - HighSurrogate) << 10U) | (unit(i + 2) & TenBits));
+            i += 2;
+        } else if (c >= HighSurrogate && c < PastSurrogates) {
+            c = Replacement;
+        }
+        appendUtf8(out, c);
+    }
+    return out;
 }
 
 bool isComment(std::string_view line) {
@@ -183,10 +263,21 @@ DriverResponse merged(std::vector<FilePoint>& points, bool withPhase, std::strin
 } // namespace
 
 Result<DriverResponse> readResponse(std::string_view bytes, std::string name) {
+    if (lowercase(name).ends_with(ImpedanceExtension)) {
+        return Failure{std::string(ImpedanceReason)};
+    }
+    if (bytes.starts_with(Utf16LittleEndianMark) || bytes.starts_with(Utf16BigEndianMark)) {
+        const bool bigEndian = bytes.starts_with(Utf16BigEndianMark);
+        bytes.remove_prefix(Utf16LittleEndianMark.size());
+        return readResponse(utf8FromUtf16(bytes, bigEndian), std::move(name));
+    }
     if (bytes.starts_with(ByteOrderMark)) {
         bytes.remove_prefix(ByteOrderMark.size());
     }
     std::vector<FilePoint> points;
+    std::size_t pointsAtZeroHz = 0;
+    // A line of text after the data: the data's end, unless a number line follows it.
+    std::optional<Failure> textAfterData;
     bool withPhase = true;
     std::size_t lineNumber = 0;
     while (!bytes.empty()) {
@@ -199,6 +290,9 @@ Result<DriverResponse> readResponse(std::string_view bytes, std::string name) {
             return lineFailure(lineNumber, "not a text file");
         }
         const std::string_view line = trimmed(raw);
+        if (points.empty() && pointsAtZeroHz == 0 && namesImpedance(line)) {
+            return lineFailure(lineNumber, std::string(ImpedanceReason));
+        }
         if (line.empty() || isComment(line)) {
             continue;
         }
@@ -212,21 +306,37 @@ Result<DriverResponse> readResponse(std::string_view bytes, std::string name) {
                 return lineFailure(lineNumber, quoted(fields.text[f]) + " is not a finite number");
             }
             if (parsed == Parsed::NotANumber) {
-                // Before the data, a line that does not start with a number is a header.
-                header = f == 0 && points.empty();
+                // A line that does not start with a number is a header before the data, and
+                // ends the data after it ("End of data") unless more data follows.
+                header = f == 0;
+                if (header && (points.empty() && pointsAtZeroHz == 0)) {
+                    break;
+                }
+                const auto failure =
+                    lineFailure(lineNumber, quoted(fields.text[f]) + " is not a number");
                 if (!header) {
-                    return lineFailure(lineNumber, quoted(fields.text[f]) + " is not a number");
+                    return failure;
+                }
+                if (!textAfterData) {
+                    textAfterData = failure;
                 }
             }
         }
         if (header) {
             continue;
         }
+        if (textAfterData) {
+            return *textAfterData;
+        }
         if (used < 2) {
             return lineFailure(lineNumber, "a frequency without a level");
         }
-        if (!(values[0] > 0.0)) {
-            return lineFailure(lineNumber, "the frequency is not above zero");
+        if (values[0] == 0.0) {
+            ++pointsAtZeroHz;
+            continue;
+        }
+        if (values[0] < 0.0) {
+            return lineFailure(lineNumber, "the frequency is below zero");
         }
         if (!measurable(values[0], values[1], values[2])) {
             return lineFailure(lineNumber, "the point is beyond any measurement");
@@ -236,6 +346,11 @@ Result<DriverResponse> readResponse(std::string_view bytes, std::string name) {
     }
 
     DriverResponse response = merged(points, withPhase && !points.empty(), std::move(name));
+    response.pointsAtZeroHz = pointsAtZeroHz;
+    if (response.frequencies.size() > MostDriverPoints) {
+        return Failure{std::to_string(response.frequencies.size()) + " points; at most " +
+                       std::to_string(MostDriverPoints) + " are read"};
+    }
     if (auto shortfall = responseShortfall(response.frequencies)) {
         return Failure{std::move(*shortfall)};
     }
@@ -243,20 +358,15 @@ Result<DriverResponse> readResponse(std::string_view bytes, std::string name) {
 }
 
 Result<DriverResponse> loadResponse(const std::filesystem::path& path) {
-    std::error_code error;
-    const std::uintmax_t size = std::filesystem::file_size(path, error);
-    if (error) {
-        return Failure{error.message()};
+    // One byte past the largest file is enough to refuse a larger one without reading it all.
+    const auto bytes = readFileBytes(path, LargestResponseFileBytes + 1);
+    if (!bytes) {
+        return bytes.failure();
     }
-    if (size > LargestResponseFileBytes) {
+    if (bytes->size() > LargestResponseFileBytes) {
         return Failure{"larger than " + megabytesText(LargestResponseFileBytes)};
     }
-    std::ifstream file(path, std::ios::binary);
-    std::string bytes(size, '\0');
-    if (!file || !file.read(bytes.data(), static_cast<std::streamsize>(size))) {
-        return Failure{"cannot be read"};
-    }
-    return readResponse(bytes, path.filename().string());
+    return readResponse(*bytes, path.filename().string());
 }
 
 std::string refusalText(std::string_view name, const Failure& failure) {

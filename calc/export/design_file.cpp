@@ -61,6 +61,15 @@ static_assert([] {
     return true;
 }());
 
+// The keys of the objects and lists a design nests: everything else in it is a single value.
+constexpr std::string_view BoxesKey = "boxes";
+constexpr std::string_view EditedKey = "edited";
+constexpr std::string_view WaysKey = "ways";
+constexpr std::string_view DriverKey = "driver";
+constexpr std::string_view PointsKey = "points";
+// The most numbers a driver's point holds, and one more, enough for such a point to be refused.
+constexpr std::size_t PointNumbers = 3;
+
 // ---- Writing ----
 
 std::string jsonString(std::string_view text) {
@@ -91,35 +100,149 @@ void writeDriver(std::string& out, const WayDriver& driver) {
 
 // ---- Reading ----
 
+std::string tooManyPoints(const std::string& pointsPath) {
+    return pointsPath + " has more than " + std::to_string(MostDriverPoints) + " points";
+}
+
+// The member `key` of the file's top object, which must be an object when it is there.
+const Json* objectIn(const Json& root, std::string_view key) {
+    const Json* object = member(root, key);
+    if (object != nullptr && !object->is_object()) {
+        throw Refusal{std::string(key) + " must be an object"};
+    }
+    return object;
+}
+
+// What a value is by where it stands in a design. Parsing keeps only what a design holds: the
+// nested objects and lists it has, each single value, and a point's numbers (one past the most,
+// enough to refuse such a point). Any other list or object is kept empty (where a design has a
+// single value, to be refused as the wrong type), and a points list longer than
+// MostDriverPoints is refused as it is read: memory stays a small multiple of the file.
+enum class Shape { Discarded, Value, Top, Texts, Ways, Way, Driver, Points, Point };
+
+Shape childShape(Shape parent, std::string_view key, std::size_t index) {
+    switch (parent) {
+    case Shape::Top:
+        return key == BoxesKey || key == EditedKey ? Shape::Texts
+               : key == WaysKey                    ? Shape::Ways
+                                                   : Shape::Value;
+    case Shape::Texts:
+        return Shape::Value;
+    case Shape::Ways:
+        return std::any_of(WayTable.begin(), WayTable.end(),
+                           [key](const WayRow& row) { return row.name == key; })
+                   ? Shape::Way
+                   : Shape::Value;
+    case Shape::Way:
+        return key == DriverKey ? Shape::Driver : Shape::Value;
+    case Shape::Driver:
+        return key == PointsKey ? Shape::Points : Shape::Value;
+    case Shape::Points:
+        return Shape::Point;
+    case Shape::Point:
+        return index <= PointNumbers ? Shape::Value : Shape::Discarded;
+    case Shape::Value:
+    case Shape::Discarded:
+        return Shape::Discarded;
+    }
+    return Shape::Discarded;
+}
+
+// The parser's callback that keeps a design's shape. Depth d is the number of lists and objects
+// open around an event; the one opened at depth d stands at level d.
+class ShapeKeeper {
+  public:
+    bool operator()(int depth, Json::parse_event_t event, const Json& parsed) {
+        const auto level = static_cast<std::size_t>(depth);
+        switch (event) {
+        case Json::parse_event_t::key:
+            // A key of the object at level - 1.
+            levels[level - 1].key = parsed.get<std::string>();
+            return childOf(level) != Shape::Discarded;
+        case Json::parse_event_t::object_start:
+        case Json::parse_event_t::array_start: {
+            const Shape shape = level == 0 ? Shape::Top : childOf(level);
+            count(level, shape);
+            levels.resize(level + 1);
+            levels[level] = {shape, {}, 0};
+            return shape != Shape::Discarded;
+        }
+        case Json::parse_event_t::value: {
+            const Shape shape = level == 0 ? Shape::Value : childOf(level);
+            count(level, shape);
+            return shape != Shape::Discarded;
+        }
+        case Json::parse_event_t::object_end:
+        case Json::parse_event_t::array_end:
+            return true;
+        }
+        return true;
+    }
+
+  private:
+    struct Level {
+        Shape shape = Shape::Discarded;
+        std::string key;         // in an object: the last key read
+        std::size_t counted = 0; // in a list: the items read
+    };
+
+    // The shape of the item at `level` inside the list or object at level - 1.
+    [[nodiscard]] Shape childOf(std::size_t level) const {
+        const Level& parent = levels[level - 1];
+        return childShape(parent.shape, parent.key, parent.counted);
+    }
+
+    // An item read into a list: a driver's point past the most is refused.
+    void count(std::size_t level, Shape shape) {
+        if (level == 0 || shape == Shape::Discarded) {
+            return;
+        }
+        Level& parent = levels[level - 1];
+        if (++parent.counted > MostDriverPoints && parent.shape == Shape::Points) {
+            throw Refusal{tooManyPoints(pathTo(level))};
+        }
+    }
+
+    // Where the list at level - 1 stands: "ways.High.driver.points".
+    [[nodiscard]] std::string pathTo(std::size_t level) const {
+        std::string path;
+        for (std::size_t i = 0; i + 1 < level; ++i) {
+            path = pathOf(path, levels[i].key);
+        }
+        return path;
+    }
+
+    std::vector<Level> levels;
+};
+
 std::optional<DriverResponse> driverIn(const Json& way, const std::string& where) {
-    const Json* driver = member(way, "driver");
+    const Json* driver = member(way, DriverKey);
     if (driver == nullptr) {
         return std::nullopt;
     }
-    const std::string path = where + ".driver";
+    const std::string path = pathOf(where, DriverKey);
     if (!driver->is_object()) {
         throw Refusal{path + " must be an object with a name and points"};
     }
     DriverResponse response;
     response.name = textIn(*driver, "name", path);
-    const Json* points = member(*driver, "points");
+    const Json* points = member(*driver, PointsKey);
     if (points == nullptr || !points->is_array()) {
         throw Refusal{path + ".points must be a list of points"};
     }
+    const std::string pointsPath = pathOf(path, PointsKey);
     if (points->size() > MostDriverPoints) {
-        throw Refusal{path + ".points has more than " + std::to_string(MostDriverPoints) +
-                      " points"};
+        throw Refusal{tooManyPoints(pointsPath)};
     }
-    const std::string pointsPath = path + ".points";
     std::optional<bool> withPhase;
     for (const Json& point : *points) {
         const bool shaped =
-            point.is_array() && (point.size() == 2 || point.size() == 3) &&
+            point.is_array() && (point.size() == 2 || point.size() == PointNumbers) &&
             std::all_of(point.begin(), point.end(), [](const Json& n) { return n.is_number(); });
         if (!shaped) {
             throw Refusal{pointsPath + " must hold [Hz, dB] or [Hz, dB, degrees] points"};
         }
-        const bool hasPhase = point.size() == 3;
+        const bool hasPhase = point.size() == PointNumbers;
         if (withPhase && *withPhase != hasPhase) {
             throw Refusal{pointsPath + " must give the phase at every point or at none"};
         }
@@ -152,20 +275,20 @@ std::optional<DriverResponse> driverIn(const Json& way, const std::string& where
 DesignDocument documentIn(const Json& root) {
     DesignDocument document;
     const Json empty = Json::object();
-    const Json* boxes = member(root, "boxes");
-    const Json* edited = member(root, "edited");
+    const Json* boxes = objectIn(root, BoxesKey);
+    const Json* edited = objectIn(root, EditedKey);
     for (std::size_t i = 0; i < SectionCount; ++i) {
         const SectionKeys& keys = SectionKeyTable[i];
         SectionBoxes& read = document.sections[i];
-        read.component = textIn(boxes ? *boxes : empty, keys.component, "boxes");
-        read.frequency = textIn(boxes ? *boxes : empty, keys.frequency, "boxes");
+        read.component = textIn(boxes ? *boxes : empty, keys.component, std::string(BoxesKey));
+        read.frequency = textIn(boxes ? *boxes : empty, keys.frequency, std::string(BoxesKey));
         // Without a word, the boxes are replayed component first, as they are usually typed.
         const auto typed =
             read.frequency.empty()
                 ? (read.component.empty() ? LiveDesign::Edit::None : LiveDesign::Edit::Component)
                 : LiveDesign::Edit::Frequency;
-        read.lastEdit =
-            wordIn(edited ? *edited : empty, keys.frequency, "edited", EditWords, typed);
+        read.lastEdit = wordIn(edited ? *edited : empty, keys.frequency, std::string(EditedKey),
+                               EditWords, typed);
     }
     document.parts = wordIn(root, "parts", "", PartsWords, PartsChoice::Fine);
     const double channels =
@@ -175,13 +298,13 @@ DesignDocument documentIn(const Json& root) {
                       " to " + std::to_string(MostChannels)};
     }
     document.channels = static_cast<int>(channels);
-    const Json* ways = member(root, "ways");
+    const Json* ways = objectIn(root, WaysKey);
     for (const WayRow& row : WayTable) {
         const Json* way = ways ? member(*ways, row.name) : nullptr;
         if (way == nullptr) {
             continue;
         }
-        const std::string where = "ways." + std::string(row.name);
+        const std::string where = pathOf(std::string(WaysKey), row.name);
         if (!way->is_object()) {
             throw Refusal{where + " must be an object"};
         }
@@ -281,7 +404,9 @@ Result<DesignDocument> readDesign(std::string_view fileName, std::string_view by
     }
     Json root;
     try {
-        root = Json::parse(bytes.begin(), bytes.end());
+        root = Json::parse(bytes.begin(), bytes.end(), ShapeKeeper());
+    } catch (const Refusal& refusal) {
+        return refused("cannot be opened: " + refusal.reason);
     } catch (const Json::parse_error& error) {
         const std::size_t line = lineOf(bytes, error.byte == 0 ? 0 : error.byte - 1);
         return Failure{name + " is not a Pellix design: it is not JSON (line " +

@@ -25,9 +25,8 @@ namespace crossover {
 inline constexpr std::string_view DesignFormat = "pellix-design";
 inline constexpr int DesignFormatVersion = 1;
 inline constexpr std::string_view DesignExtension = ".pellix";
-// The largest design file read, and the most points a driver in it may have.
+// The largest design file read: room for every way's driver at MostDriverPoints.
 inline constexpr std::size_t LargestDesignBytes = 50 * units::BytesPerMegabyte;
-inline constexpr std::size_t MostDriverPoints = 200'000;
 
 // A section's boxes as typed, and which of them changed last.
 struct SectionBoxes {

@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <gtest/gtest.h>
+#include <numbers>
 #include <string>
 #include <utility>
 #include <vector>
@@ -271,6 +272,21 @@ INSTANTIATE_TEST_SUITE_P(
         RefusedCase{"NarrowPoints", withPoints(crossover::FewestResponsePoints),
                     "design.pellix cannot be opened: ways.High.driver.points: the points span "
                     "less than an octave."},
+        // Boxes, edits or ways of the wrong type: refused, not read as an empty design.
+        RefusedCase{"BoxesAsList", R"({"format": "pellix-design", "boxes": ["10", "3000"]})",
+                    "design.pellix cannot be opened: boxes must be an object."},
+        RefusedCase{"EditedAsText", R"({"format": "pellix-design", "edited": "frequency"})",
+                    "design.pellix cannot be opened: edited must be an object."},
+        RefusedCase{"WaysAsNumber", R"({"format": "pellix-design", "ways": 3})",
+                    "design.pellix cannot be opened: ways must be an object."},
+        // A list where a single value stands is read empty, and refused as such.
+        RefusedCase{"LevelAsList", withWay(R"({"level_db": [[1, 2], {"a": [3]}]})"),
+                    "design.pellix cannot be opened: ways.High.level_db must be a number from "
+                    "-30 to 10."},
+        RefusedCase{"PointOfFourNumbers", withWay(R"({"driver": {"name": "d.frd", "points":
+                        [[20,1,3],[40,1,3,4,5]]}})"),
+                    "design.pellix cannot be opened: ways.High.driver.points must hold [Hz, dB] "
+                    "or [Hz, dB, degrees] points."},
         RefusedCase{"TooManyPoints", withPoints(crossover::MostDriverPoints + 1),
                     "design.pellix cannot be opened: ways.High.driver.points has more than "
                     "200000 points."},
@@ -279,5 +295,44 @@ INSTANTIATE_TEST_SUITE_P(
         RefusedCase{"TooLarge", std::string(crossover::LargestDesignBytes + 1, ' '),
                     "design.pellix is larger than 50 MB: it is not a Pellix design."}),
     [](const auto& test) { return std::string(test.param.name); });
+
+// What the Drivers tab takes, a design holds: a driver of the most points a response file may
+// give (the reader's own limit), its numbers as long as they are written, in every way, saves
+// within the largest design read and opens again as it was.
+TEST(DesignFile, TheLargestDesignTheTabTakesOpens) {
+    crossover::DriverResponse widest{"widest.frd", {}, {}, {}};
+    for (std::size_t i = 0; i < crossover::MostDriverPoints; ++i) {
+        const double n = static_cast<double>(i);
+        widest.frequencies.push_back(100000.0 + n * std::numbers::sqrt2);
+        widest.levelDb.push_back(-399.0 + std::numbers::pi * 1e-7 * n);
+        widest.phaseDegrees.push_back(-std::numbers::e * 1e-5 * (1.0 + 1e-7 * n));
+    }
+    DesignDocument document = aligned();
+    for (auto& way : document.drivers) {
+        way = {widest, false};
+    }
+    const std::string text = crossover::designText(document);
+    EXPECT_LE(text.size(), crossover::LargestDesignBytes);
+    const auto read = crossover::readDesign("largest.pellix", text);
+    ASSERT_TRUE(read) << read.reason();
+    EXPECT_TRUE(*read == document);
+}
+
+// Lists and objects a design does not hold are passed over while reading, however many: what the
+// design holds still reads.
+TEST(DesignFile, WhatADesignDoesNotHoldIsPassedOver) {
+    constexpr int Empties = 100'000;
+    std::string text = R"({"format": "pellix-design", "notes": [)";
+    for (int i = 0; i < Empties; ++i) {
+        text += "{},[[]],";
+    }
+    text += R"({}], "ways": {"Sub": {"driver": 1}, "Low": {"level_db": -3}}, "channels": 4})";
+    const auto read = crossover::readDesign("crafted.pellix", text);
+    ASSERT_TRUE(read) << read.reason();
+    DesignDocument expected;
+    expected.channels = 4;
+    expected.alignment[crossover::indexOf(crossover::Way::Low)].levelDb = -3.0;
+    EXPECT_TRUE(*read == expected);
+}
 
 } // namespace

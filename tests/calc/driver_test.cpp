@@ -21,6 +21,8 @@
 #include <numbers>
 #include <random>
 #include <string>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <utility>
 #include <vector>
 
@@ -51,8 +53,9 @@ struct AcceptedCase {
     std::string text;
     std::size_t points;
     bool withPhase;
-    double firstLevel; // at the lowest frequency
-    double lastPhase;  // at the highest, when the file has phase
+    double firstLevel;    // at the lowest frequency
+    double lastPhase;     // at the highest, when the file has phase
+    std::size_t atZeroHz; // points at 0 Hz left out
 };
 
 void PrintTo(const AcceptedCase& c, std::ostream* os) {
@@ -74,6 +77,7 @@ TEST_P(AcceptedFileTest, ReadsEveryPoint) {
     if (c.withPhase) {
         EXPECT_NEAR(read->phaseDegrees.back(), c.lastPhase, 1e-9);
     }
+    EXPECT_EQ(read->pointsAtZeroHz, c.atZeroHz);
 }
 
 std::string commaDecimals(std::string text) {
@@ -85,64 +89,90 @@ std::string commaDecimals(std::string text) {
 
 const std::string Plain = tenPoints(spaced);
 
+// Text as UTF-16 with its byte-order mark, each byte of an ASCII text a code unit.
+std::string utf16(const std::string& text, bool bigEndian) {
+    std::string bytes = bigEndian ? "\xFE\xFF" : "\xFF\xFE";
+    for (const char c : text) {
+        bytes += bigEndian ? std::string{'\0', c} : std::string{c, '\0'};
+    }
+    return bytes;
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Forms, AcceptedFileTest,
-    ::testing::Values(
-        AcceptedCase{"Plain", Plain, 10, true, 80.0, -90.0},
-        AcceptedCase{"CommentsAndHeaders",
-                     "* made by hand\n# comment\n; comment\n// comment\nFreq(Hz) SPL Phase\n\n" +
-                         Plain,
-                     10, true, 80.0, -90.0},
-        AcceptedCase{"ByteOrderMarkAndCrLf",
-                     "\xEF\xBB\xBF" + tenPoints([](double f, double l, double p) {
-                         std::string line = spaced(f, l, p);
-                         line.back() = '\r';
-                         line.push_back('\n');
-                         return line;
-                     }),
-                     10, true, 80.0, -90.0},
-        AcceptedCase{"Tabs", tenPoints([](double f, double l, double p) {
-                         return std::to_string(f) + "\t" + std::to_string(l) + "\t" +
-                                std::to_string(p) + "\n";
-                     }),
-                     10, true, 80.0, -90.0},
-        AcceptedCase{"SemicolonsWithDecimalCommas",
-                     commaDecimals(tenPoints([](double f, double l, double p) {
-                         return std::to_string(f) + ";" + std::to_string(l) + ";" +
-                                std::to_string(p) + "\n";
-                     })),
-                     10, true, 80.0, -90.0},
-        AcceptedCase{"SpacesWithDecimalCommas", commaDecimals(Plain), 10, true, 80.0, -90.0},
-        AcceptedCase{"Commas", tenPoints([](double f, double l, double p) {
-                         return std::to_string(f) + "," + std::to_string(l) + ", " +
-                                std::to_string(p) + "\n";
-                     }),
-                     10, true, 80.0, -90.0},
-        AcceptedCase{"TwoColumnsHaveNoPhase", tenPoints([](double f, double l, double) {
-                         return std::to_string(f) + " " + std::to_string(l) + "\n";
-                     }),
-                     10, false, 80.0, 0.0},
-        AcceptedCase{"ColumnsAfterTheThirdIgnored", tenPoints([](double f, double l, double p) {
-                         return std::to_string(f) + " " + std::to_string(l) + " " +
-                                std::to_string(p) + " 1.5 x\n";
-                     }),
-                     10, true, 80.0, -90.0},
-        // The points backwards: sorted.
-        AcceptedCase{"Unsorted",
-                     [] {
-                         std::string lines;
-                         double f = 100.0 * std::pow(1.5, 9);
-                         for (int i = 9; i >= 0; --i, f /= 1.5) {
-                             lines += spaced(f, 80.0 + i, -10.0 * i);
-                         }
-                         return lines;
-                     }(),
-                     10, true, 80.0, -90.0},
-        // A phase wrapped to +-180 is unwrapped: -170, +170 is a step of -20 degrees.
-        AcceptedCase{"WrappedPhase", tenPoints([](double f, double l, double p) {
-                         return spaced(f, l, std::remainder(p * 4.0, 360.0));
-                     }),
-                     10, true, 80.0, -360.0}),
+    ::
+        testing::
+            Values(AcceptedCase{"Plain", Plain, 10, true, 80.0, -90.0, 0},
+                   AcceptedCase{
+                       "CommentsAndHeaders",
+                       "* made by hand\n# comment\n; comment\n// comment\nFreq(Hz) SPL Phase\n\n" +
+                           Plain,
+                       10, true, 80.0, -90.0, 0},
+                   AcceptedCase{"ByteOrderMarkAndCrLf",
+                                "\xEF\xBB\xBF" + tenPoints([](double f, double l, double p) {
+                                    std::string line = spaced(f, l, p);
+                                    line.back() = '\r';
+                                    line.push_back('\n');
+                                    return line;
+                                }),
+                                10, true, 80.0, -90.0, 0},
+                   AcceptedCase{"Tabs", tenPoints([](double f, double l, double p) {
+                                    return std::to_string(f) + "\t" + std::to_string(l) + "\t" +
+                                           std::to_string(p) + "\n";
+                                }),
+                                10, true, 80.0, -90.0, 0},
+                   AcceptedCase{"SemicolonsWithDecimalCommas",
+                                commaDecimals(tenPoints([](double f, double l, double p) {
+                                    return std::to_string(f) + ";" + std::to_string(l) + ";" +
+                                           std::to_string(p) + "\n";
+                                })),
+                                10, true, 80.0, -90.0, 0},
+                   AcceptedCase{"SpacesWithDecimalCommas", commaDecimals(Plain), 10, true, 80.0,
+                                -90.0, 0},
+                   AcceptedCase{"Commas", tenPoints([](double f, double l, double p) {
+                                    return std::to_string(f) + "," + std::to_string(l) + ", " +
+                                           std::to_string(p) + "\n";
+                                }),
+                                10, true, 80.0, -90.0, 0},
+                   AcceptedCase{"TwoColumnsHaveNoPhase", tenPoints([](double f, double l, double) {
+                                    return std::to_string(f) + " " + std::to_string(l) + "\n";
+                                }),
+                                10, false, 80.0, 0.0, 0},
+                   AcceptedCase{"ColumnsAfterTheThirdIgnored",
+                                tenPoints([](double f, double l, double p) {
+                                    return std::to_string(f) + " " + std::to_string(l) + " " +
+                                           std::to_string(p) + " 1.5 x\n";
+                                }),
+                                10, true, 80.0, -90.0, 0},
+                   // The points backwards: sorted.
+                   AcceptedCase{
+                       "Unsorted",
+                       [] {
+                           std::string lines;
+                           double f = 100.0 * std::pow(1.5, 9);
+                           for (int i = 9; i >= 0; --i, f /= 1.5) {
+                               lines += spaced(f, 80.0 + i, -10.0 * i);
+                           }
+                           return lines;
+                       }(),
+                       10, true, 80.0, -90.0, 0},
+                   // A linear FFT export starts at 0 Hz: those points are left out and counted.
+                   AcceptedCase{"ZeroHzLeftOut", "0 80 0\n0,0 81 0\n" + Plain, 10, true, 80.0,
+                                -90.0, 2},
+                   AcceptedCase{"EndOfData", Plain + "End of data\n\n* end\nsaved 12.3.2024\n", 10,
+                                true, 80.0, -90.0, 0},
+                   AcceptedCase{"Utf16LittleEndian", utf16("Freq SPL Phase\r\n" + Plain, false), 10,
+                                true, 80.0, -90.0, 0},
+                   // A character beyond the first plane in the header: a surrogate pair.
+                   AcceptedCase{"Utf16BigEndian",
+                                utf16("* ", true) + std::string("\xD8\x3D\xDD\x0A", 4) +
+                                    utf16("\n" + Plain, true).substr(2),
+                                10, true, 80.0, -90.0, 0},
+                   // A phase wrapped to +-180 is unwrapped: -170, +170 is a step of -20 degrees.
+                   AcceptedCase{"WrappedPhase", tenPoints([](double f, double l, double p) {
+                                    return spaced(f, l, std::remainder(p * 4.0, 360.0));
+                                }),
+                                10, true, 80.0, -360.0, 0}),
     [](const auto& test) { return test.param.name; });
 
 struct RefusedCase {
@@ -191,10 +221,18 @@ INSTANTIATE_TEST_SUITE_P(
         RefusedCase{"NA", withFourthLine("NA 80 0"), 5, "\"NA\" is not a finite number"},
         RefusedCase{"NaNBeforeTheData", "nan 80 0\n" + Plain, 1,
                     "\"nan\" is not a finite number"},
-        RefusedCase{"ZeroFrequency", withFourthLine("0 80 0"), 5,
-                    "the frequency is not above zero"},
         RefusedCase{"NegativeFrequency", withFourthLine("-300 80 0"), 5,
-                    "the frequency is not above zero"},
+                    "the frequency is below zero"},
+        // Text between the data is not its end.
+        RefusedCase{"TextBetweenData", withFourthLine("End of data"), 5,
+                    "\"End\" is not a number"},
+        // An impedance file's header names impedance or ohms.
+        RefusedCase{"ImpedanceHeader", "* Impedance measurement\n" + Plain, 1,
+                    "an impedance file, not a frequency response"},
+        RefusedCase{"OhmsColumn", "* driver\nFreq(Hz) Z(Ohm) Phase(deg)\n" + Plain, 2,
+                    "an impedance file, not a frequency response"},
+        RefusedCase{"OmegaColumn", "Hz \xCE\xA9 deg\n" + Plain, 1,
+                    "an impedance file, not a frequency response"},
         RefusedCase{"NoLevel", withFourthLine("300"), 5, "a frequency without a level"},
         // Levels no measurement has, whose amplitudes overflow once the filter multiplies them.
         RefusedCase{"LevelBeyondMeasurement", withFourthLine("1 200071 160"), 5,
@@ -234,6 +272,62 @@ TEST(ResponseFile, AveragesDuplicateFrequencies) {
     EXPECT_NEAR(read->levelDb[1], 79.5, 1e-9);
     EXPECT_NEAR(std::remainder(read->phaseDegrees[1] - 178.0, 360.0), 0.0, 1e-9);
 }
+
+TEST(ResponseFile, AnImpedanceFileIsRefusedByItsName) {
+    const auto read = crossover::readResponse(Plain, "woofer.ZMA");
+    ASSERT_FALSE(read.ok());
+    EXPECT_EQ(crossover::refusalText("woofer.ZMA", read.failure()),
+              "woofer.ZMA: an impedance file, not a frequency response");
+}
+
+// A response holds at most as many points as a design holds for a driver: one more is refused
+// where it is loaded, with the limit.
+TEST(ResponseFile, TheMostPointsADesignHolds) {
+    std::string text;
+    for (std::size_t i = 0; i <= crossover::MostDriverPoints; ++i) {
+        text += std::to_string(10 + i) + " 80\n";
+    }
+    const auto tooMany = crossover::readResponse(text, "d.frd");
+    ASSERT_FALSE(tooMany.ok());
+    EXPECT_EQ(tooMany.reason(), "200001 points; at most 200000 are read");
+    text.resize(text.rfind('\n', text.size() - 2) + 1);
+    const auto most = crossover::readResponse(text, "d.frd");
+    ASSERT_TRUE(most.ok()) << most.reason();
+    EXPECT_EQ(most->frequencies.size(), crossover::MostDriverPoints);
+}
+
+// What is not a regular file is refused without being opened: a FIFO would wait for a writer.
+class LoadedPathTest : public ::testing::TestWithParam<std::pair<const char*, const char*>> {
+  protected:
+    void SetUp() override {
+        folder = std::filesystem::temp_directory_path() /
+                 ("pellix-driver-paths-" + std::to_string(::getpid()));
+        std::filesystem::create_directories(folder / "folder.frd");
+        ASSERT_EQ(::mkfifo((folder / "fifo.frd").c_str(), S_IRUSR | S_IWUSR), 0);
+        std::filesystem::create_symlink("loop.frd", folder / "loop.frd");
+    }
+    void TearDown() override { std::filesystem::remove_all(folder); }
+
+    std::filesystem::path folder;
+};
+
+TEST_P(LoadedPathTest, IsRefusedWithTheReason) {
+    const auto [name, reason] = GetParam();
+    const auto read = crossover::loadResponse(folder / name);
+    ASSERT_FALSE(read.ok());
+    EXPECT_EQ(read.reason(), reason);
+}
+
+INSTANTIATE_TEST_SUITE_P(Paths, LoadedPathTest,
+                         ::testing::Values(std::pair{"fifo.frd", "it is not a regular file"},
+                                           std::pair{"folder.frd", "it is a folder"},
+                                           std::pair{"missing.frd", "there is no such file"},
+                                           std::pair{"loop.frd",
+                                                     "too many levels of symbolic links"}),
+                         [](const auto& test) {
+                             const std::string name = test.param.first;
+                             return name.substr(0, name.find('.'));
+                         });
 
 TEST(ResponseFile, LargerThanTenMegabytesIsRefusedUnread) {
     const auto path = std::filesystem::temp_directory_path() / "pellix-large-driver.frd";

@@ -10,7 +10,9 @@
 #include "ui/look/contrast.h"
 #include "ui/look/focus_ring.h"
 #include "ui/main_window/main_window.h"
+#include "ui/model/design_model.h"
 #include "ui/platform/byte_view.h"
+#include "ui/platform/file_names.h"
 #include "window_test_fixture.h"
 
 #include <QAccessible>
@@ -35,7 +37,9 @@
 #include <QTabBar>
 #include <QTableView>
 #include <QTemporaryDir>
+#include <cstdio>
 #include <memory>
+#include <sys/stat.h>
 #include <unistd.h>
 
 // Counts the paint events of the widgets it watches.
@@ -253,6 +257,48 @@ class BuildWindowTest : public QObject {
         QVERIFY(build->response().summary().isEmpty());
         QVERIFY(build->response().checks().contains(
             QString::fromStdString(crossover::unevenDriversLine())));
+    }
+
+    // A driver file's row says what was left out of it, and why a path that is no file to read
+    // is refused, without waiting on a FIFO; a name that is not UTF-8 loads.
+    void aDriverRowSaysWhatItRead_data() {
+        QTest::addColumn<QByteArray>("name");
+        QTest::addColumn<QByteArray>("before"); // put before the model driver's lines
+        QTest::addColumn<QString>("status");
+        QTest::newRow("0 Hz") << QByteArray("fft.frd") << QByteArray("0 80 0\n")
+                              << "fft.frd: 480 points, 10.0 Hz to 40.0 kHz, with phase, 1 point at "
+                                 "0 Hz skipped";
+        QTest::newRow("not UTF-8") << QByteArray("caf\xE9.frd") << QByteArray()
+                                   << "caf\uFFFD.frd: 480 points, 10.0 Hz to 40.0 kHz, with phase";
+        QTest::newRow("FIFO") << QByteArray("fifo.frd") << QByteArray()
+                              << "fifo.frd: it is not a regular file";
+        QTest::newRow("symbolic link loop") << QByteArray("loop.frd") << QByteArray()
+                                            << "loop.frd: too many levels of symbolic links";
+    }
+    void aDriverRowSaysWhatItRead() {
+        QFETCH(QByteArray, name);
+        QFETCH(QByteArray, before);
+        QFETCH(QString, status);
+        QTemporaryDir folder;
+        QVERIFY(folder.isValid());
+        const QByteArray path = QFile::encodeName(folder.path()) + '/' + name;
+        if (name == "fifo.frd") {
+            QCOMPARE(::mkfifo(path.constData(), S_IRUSR | S_IWUSR), 0);
+        } else if (name == "loop.frd") {
+            QCOMPARE(::symlink(path.constData(), path.constData()), 0);
+        } else {
+            const std::string text =
+                before.toStdString() +
+                pellix_test::frdText(pellix_test::Tweeter, pellix_test::logSpaced(10.0, 40e3, 480));
+            std::FILE* file = std::fopen(path.constData(), "wb");
+            QVERIFY(file != nullptr);
+            QCOMPARE(std::fwrite(text.data(), 1, text.size(), file), text.size());
+            QCOMPARE(std::fclose(file), 0);
+        }
+        pellix::DesignModel model;
+        pellix::DriverRow row(model, crossover::Way::High);
+        row.load(pellix::fileNameFromSystem(path));
+        QCOMPARE(row.status(), status);
     }
 
     // Under each way the stages its trims take with the chosen parts: every way gets a level

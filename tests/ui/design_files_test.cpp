@@ -6,6 +6,7 @@
 #include "ui/model/design_model.h"
 #include "ui/model/recovery_copy.h"
 #include "ui/platform/command_line.h"
+#include "ui/platform/file_names.h"
 #include "ui/platform/termination_signals.h"
 #include "window_test_fixture.h"
 
@@ -15,7 +16,9 @@
 #include <QLockFile>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <array>
 #include <csignal>
+#include <cstdio>
 #include <optional>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -161,7 +164,7 @@ class DesignFilesTest : public QObject {
 
     void aRefusedFileChangesNothing_data() {
         QTest::addColumn<QString>("name");
-        QTest::addColumn<QByteArray>("bytes"); // empty: a folder, or no file at all
+        QTest::addColumn<QByteArray>("bytes"); // empty: what `name` says it is, or no file at all
         QTest::addColumn<QString>("reason");
         QTest::newRow("not JSON") << "notes.pellix" << QByteArray("C1 = 10 nF")
                                   << "notes.pellix is not a Pellix design: it is not JSON";
@@ -178,26 +181,91 @@ class DesignFilesTest : public QObject {
             << QByteArray(R"({"format": "pellix-design", "ways": {"High": {"delay_us": 12.9}}})")
             << "between.pellix cannot be opened: ways.High.delay_us must be a whole number from 0 "
                "to 2000, not 12.9.";
+        QTest::newRow("boxes of the wrong type")
+            << "listed.pellix" << QByteArray(R"({"format": "pellix-design", "boxes": []})")
+            << "listed.pellix cannot be opened: boxes must be an object.";
         QTest::newRow("a folder") << "folder.pellix" << QByteArray() << "folder.pellix is a folder";
-        QTest::newRow("missing") << "gone.pellix" << QByteArray() << "gone.pellix cannot be opened";
+        QTest::newRow("missing") << "gone.pellix" << QByteArray()
+                                 << "gone.pellix cannot be opened: there is no such file.";
+        // Opening a FIFO for reading would wait for a writer for ever.
+        QTest::newRow("a FIFO") << "fifo.pellix" << QByteArray()
+                                << "fifo.pellix cannot be opened: it is not a regular file.";
+        QTest::newRow("a device") << "/dev/zero" << QByteArray()
+                                  << "zero cannot be opened: it is not a regular file.";
+        QTest::newRow("a symbolic link loop")
+            << "loop.pellix" << QByteArray()
+            << "loop.pellix cannot be opened: too many levels of symbolic links.";
     }
     void aRefusedFileChangesNothing() {
         QFETCH(QString, name);
         QFETCH(QByteArray, bytes);
         QFETCH(QString, reason);
+        // A name with its folder (a device's) stands as it is.
+        const QString where = QDir(folder.path()).filePath(name);
+        const QByteArray file = QFile::encodeName(where);
         if (!bytes.isEmpty()) {
             writeFile(name, bytes);
         } else if (name == QStringLiteral("folder.pellix")) {
             QVERIFY(QDir(folder.path()).mkpath(name));
+        } else if (name == QStringLiteral("fifo.pellix")) {
+            QCOMPARE(::mkfifo(file.constData(), S_IRUSR | S_IWUSR), 0);
+        } else if (name == QStringLiteral("loop.pellix")) {
+            QCOMPARE(::symlink(file.constData(), file.constData()), 0);
         }
         typeDesign();
         const QStringList captions = everyCaption(*window);
         const QString title = window->windowTitle();
-        QVERIFY(!files().openPath(path(name)));
+        QVERIFY(!files().openPath(where));
         QCOMPARE(scripted.reports.size(), 1);
         QVERIFY2(scripted.reports.front().startsWith(reason), qPrintable(scripted.reports.front()));
         QCOMPARE(everyCaption(*window), captions);
         QCOMPARE(window->windowTitle(), title);
+    }
+
+    // A name that is not UTF-8 (Latin-1's "café") opens, given on the command line.
+    void aNameThatIsNotUtf8Opens() {
+        const QByteArray name = QFile::encodeName(folder.path()) + "/caf\xE9.pellix";
+        const QByteArray design(R"({"format": "pellix-design", "channels": 5})");
+        std::FILE* file = std::fopen(name.constData(), "wb");
+        QVERIFY(file != nullptr);
+        QCOMPARE(std::fwrite(design.data(), 1, static_cast<std::size_t>(design.size()), file),
+                 static_cast<std::size_t>(design.size()));
+        QCOMPARE(std::fclose(file), 0);
+        const std::array<const char*, 2> argv{"pellix", name.constData()};
+        const auto command = pellix::parseCommandLine(
+            pellix::argumentsOf(static_cast<int>(argv.size()), argv.data()));
+        QVERIFY(command.file);
+        QCOMPARE(pellix::systemFileName(*command.file), name);
+        QVERIFY(files().openPath(*command.file));
+        QCOMPARE(window->designModel().channels(), 5);
+    }
+
+    // Names as the system holds them come back byte for byte; well-formed UTF-8 reads as such.
+    void fileNamesKeepEveryByte_data() {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QString>("shown");
+        // A byte that is not UTF-8 stands for itself, as U+DC00 plus the byte.
+        const auto escaped = [](std::initializer_list<char16_t> bytes) {
+            QString text;
+            for (const char16_t byte : bytes) {
+                text += QChar(static_cast<char16_t>(0xDC00 + byte));
+            }
+            return text;
+        };
+        QTest::newRow("UTF-8") << QByteArray("caf\xC3\xA9 \xF0\x9F\x94\x8A.pellix")
+                               << QStringLiteral("caf\u00E9 \U0001F50A.pellix");
+        QTest::newRow("Latin-1") << QByteArray("caf\xE9")
+                                 << QStringLiteral("caf") + escaped({0xE9});
+        QTest::newRow("cut short")
+            << QByteArray("a\xE2\x82") << QStringLiteral("a") + escaped({0xE2, 0x82});
+        QTest::newRow("overlong") << QByteArray("\xC0\xAF") << escaped({0xC0, 0xAF});
+        QTest::newRow("a surrogate") << QByteArray("\xED\xB3\xA9") << escaped({0xED, 0xB3, 0xA9});
+    }
+    void fileNamesKeepEveryByte() {
+        QFETCH(QByteArray, bytes);
+        QFETCH(QString, shown);
+        QCOMPARE(pellix::fileNameFromSystem(bytes), shown);
+        QCOMPARE(pellix::systemFileName(shown), bytes);
     }
 
     // Root writes into a read-only folder, so the save fails on a full disk instead.

@@ -10,12 +10,12 @@
 #include "ui/notes/accessibility.h"
 #include "ui/notes/figure_text.h"
 #include "ui/platform/byte_view.h"
+#include "ui/platform/file_names.h"
 
 #include <QCheckBox>
 #include <QDoubleSpinBox>
 #include <QDragEnterEvent>
 #include <QDropEvent>
-#include <QFile>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -175,11 +175,18 @@ QString driverStatusText(const crossover::WayDriver& driver) {
     }
     const auto& r = *driver.response;
     const QLocale locale = figuresLocale();
-    return QStringLiteral("%1: %2 points, %3 to %4, %5")
-        .arg(QString::fromStdString(r.name), locale.toString(r.frequencies.size()),
-             frequencyText(r.frequencies.front(), locale),
-             frequencyText(r.frequencies.back(), locale),
-             driver.minimumPhase ? QStringLiteral("minimum phase") : QStringLiteral("with phase"));
+    QString text = QStringLiteral("%1: %2 points, %3 to %4, %5")
+                       .arg(QString::fromStdString(r.name), locale.toString(r.frequencies.size()),
+                            frequencyText(r.frequencies.front(), locale),
+                            frequencyText(r.frequencies.back(), locale),
+                            driver.minimumPhase ? QStringLiteral("minimum phase")
+                                                : QStringLiteral("with phase"));
+    if (r.pointsAtZeroHz > 0) {
+        text += (r.pointsAtZeroHz == 1 ? QStringLiteral(", %1 point at 0 Hz skipped")
+                                       : QStringLiteral(", %1 points at 0 Hz skipped"))
+                    .arg(locale.toString(r.pointsAtZeroHz));
+    }
+    return text;
 }
 
 DriverRow::DriverRow(DesignModel& designModel, Way rowWay, QWidget* parent)
@@ -278,14 +285,13 @@ void DriverRow::askAndLoad() {
 }
 
 void DriverRow::load(const QString& path) {
-    auto read =
-        crossover::loadResponse(std::filesystem::path(QFile::encodeName(path).toStdString()));
+    const std::filesystem::path file = systemPath(path);
+    auto read = crossover::loadResponse(file);
     if (!read) {
         refusal = true;
-        const std::string name =
-            std::filesystem::path(QFile::encodeName(path).toStdString()).filename().string();
         showCaptioned(*statusLabel, statusCaption(way),
-                      QString::fromStdString(crossover::refusalText(name, read.failure())));
+                      QString::fromStdString(
+                          crossover::refusalText(file.filename().string(), read.failure())));
         QPalette palette = statusLabel->palette();
         palette.setColor(QPalette::WindowText, refusalColour(palette.color(QPalette::Window)));
         statusLabel->setPalette(palette);

@@ -23,7 +23,8 @@ class DesignModel;
 class StageSketch;
 
 // What a loaded response says of itself: "tweeter.frd: 480 points, 10.0 Hz to 40.0 kHz, with
-// phase", "... minimum phase", or "none (flat)" without one.
+// phase", "... minimum phase", with ", 1 point at 0 Hz skipped" after it when the file had points
+// at 0 Hz, or "none (flat)" without one.
 [[nodiscard]] QString driverStatusText(const crossover::WayDriver& driver);
 
 // A way's trim controls, one for each row of the trim table in its order (a check box for a

@@ -1,12 +1,13 @@
 #include "ui/model/design_files.h"
 
+#include "calc/file_bytes.h"
 #include "ui/model/design_model.h"
 #include "ui/platform/byte_view.h"
+#include "ui/platform/file_names.h"
 #include "ui/platform/whole_file.h"
 
 #include <QCryptographicHash>
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <QKeySequence>
 #include <QMenu>
@@ -63,22 +64,17 @@ crossover::Result<crossover::DesignDocument> readDesignFile(const QString& path)
     const auto refused = [&name](const QString& why) {
         return crossover::Failure{(name + QLatin1Char(' ') + why).toStdString()};
     };
-    if (!info.exists()) {
-        return refused(QStringLiteral("cannot be opened: there is no such file."));
-    }
-    if (info.isDir()) {
-        return refused(QStringLiteral("is a folder, not a Pellix design."));
-    }
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        return refused(QStringLiteral("cannot be opened: %1.").arg(file.errorString()));
-    }
     // One byte past the largest design is enough to refuse a larger file without reading it all.
-    const QByteArray bytes = file.read(static_cast<qint64>(crossover::LargestDesignBytes) + 1);
-    if (file.error() != QFileDevice::NoError) {
-        return refused(QStringLiteral("cannot be read: %1.").arg(file.errorString()));
+    const auto bytes =
+        crossover::readFileBytes(systemPath(path), crossover::LargestDesignBytes + 1);
+    if (!bytes) {
+        if (bytes.reason() == crossover::FolderReason) {
+            return refused(QStringLiteral("is a folder, not a Pellix design."));
+        }
+        return refused(
+            QStringLiteral("cannot be opened: %1.").arg(QString::fromStdString(bytes.reason())));
     }
-    return crossover::readDesign(view(name.toUtf8()), view(bytes));
+    return crossover::readDesign(view(name.toUtf8()), *bytes);
 }
 
 DesignFiles::DesignFiles(DesignModel& designModel, QWidget& mainWindow, Apply applyDesign)

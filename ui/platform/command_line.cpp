@@ -1,6 +1,7 @@
 #include "ui/platform/command_line.h"
 
 #include "pellix/version.h"
+#include "ui/platform/file_names.h"
 
 namespace pellix {
 
@@ -27,7 +28,7 @@ CommandLine parseCommandLine(const QStringList& arguments) {
 QStringList argumentsOf(int argc, const char* const* argv) {
     QStringList arguments;
     for (int i = 1; i < argc; ++i) {
-        arguments << QString::fromLocal8Bit(argv[i]);
+        arguments << fileNameFromSystem(argv[i]);
     }
     return arguments;
 }

@@ -17,7 +17,8 @@ struct CommandLine {
 // Reads the arguments after the program's name.
 [[nodiscard]] CommandLine parseCommandLine(const QStringList& arguments);
 
-// The arguments after the program's name, as the system gave them.
+// The arguments after the program's name, as the system gave them: a file name that is not UTF-8
+// is held as fileNameFromSystem holds it, so that it opens.
 [[nodiscard]] QStringList argumentsOf(int argc, const char* const* argv);
 
 // Exit statuses: the usage line's is 2.
