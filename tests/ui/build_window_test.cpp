@@ -298,6 +298,8 @@ class BuildWindowTest : public QObject {
         pellix::DesignModel model;
         pellix::DriverRow row(model, crossover::Way::High);
         row.load(pellix::fileNameFromSystem(path));
+        // The temporary folder, which Qt empties, could not remove a name that is not UTF-8.
+        QCOMPARE(std::remove(path.constData()), 0);
         QCOMPARE(row.status(), status);
     }
 

@@ -238,6 +238,19 @@ class DesignFilesTest : public QObject {
         QCOMPARE(pellix::systemFileName(*command.file), name);
         QVERIFY(files().openPath(*command.file));
         QCOMPARE(window->designModel().channels(), 5);
+        // Qt's files would write such a name as another one: the save is refused, the file stays.
+        const QStringList before = QDir(folder.path()).entryList(QDir::Files);
+        type(*window, "Texte1", QStringLiteral("4.7"));
+        QVERIFY(!files().save());
+        QCOMPARE(scripted.reports.size(), 1);
+        QVERIFY2(scripted.reports.front().endsWith(
+                     QStringLiteral("was not saved: its name is not UTF-8 text; save it under "
+                                    "another name.")),
+                 qPrintable(scripted.reports.front()));
+        QCOMPARE(QDir(folder.path()).entryList(QDir::Files), before);
+        QVERIFY(window->isWindowModified());
+        // The temporary folder, which Qt empties, could not remove it.
+        QCOMPARE(std::remove(name.constData()), 0);
     }
 
     // Names as the system holds them come back byte for byte; well-formed UTF-8 reads as such.

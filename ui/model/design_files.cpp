@@ -46,14 +46,11 @@ QByteArray fingerprintOfBytes(QByteArrayView bytes) {
 
 // What a file holds now, as a fingerprint; empty when it is not a regular file or cannot be read.
 QByteArray fingerprintOf(const QString& path) {
-    if (!QFileInfo(path).isFile()) {
-        return {};
-    }
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        return {};
-    }
-    return fingerprintOfBytes(file.read(static_cast<qint64>(crossover::LargestDesignBytes) + 1));
+    const auto bytes =
+        crossover::readFileBytes(systemPath(path), crossover::LargestDesignBytes + 1);
+    return bytes ? fingerprintOfBytes(QByteArrayView(bytes->data(),
+                                                     static_cast<qsizetype>(bytes->size())))
+                 : QByteArray();
 }
 
 } // namespace

@@ -1,5 +1,7 @@
 #include "ui/platform/whole_file.h"
 
+#include "ui/platform/file_names.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -55,6 +57,11 @@ void keepOwnerAndGroup(const QString& path, int handle) {
 } // namespace
 
 crossover::Saved writeWholeFile(const QString& path, QByteArrayView bytes) {
+    // A name holding bytes that are not UTF-8 (opened from the command line) cannot be given to
+    // Qt's files, which would write another file: the save is refused rather than go astray.
+    if (systemFileName(path) != QFile::encodeName(path)) {
+        return crossover::Failure{"its name is not UTF-8 text; save it under another name"};
+    }
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly)) {
         return failureAt(path, file.errorString());
