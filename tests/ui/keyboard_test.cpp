@@ -14,9 +14,9 @@
 #include <QSignalSpy>
 #include <QTabWidget>
 #include <QTemporaryDir>
-#include <optional>
 #include <functional>
 #include <memory>
+#include <optional>
 
 class KeyboardTest : public QObject {
     Q_OBJECT

@@ -48,8 +48,8 @@ QByteArray fingerprintOfBytes(QByteArrayView bytes) {
 QByteArray fingerprintOf(const QString& path) {
     const auto bytes =
         crossover::readFileBytes(systemPath(path), crossover::LargestDesignBytes + 1);
-    return bytes ? fingerprintOfBytes(QByteArrayView(bytes->data(),
-                                                     static_cast<qsizetype>(bytes->size())))
+    return bytes ? fingerprintOfBytes(
+                       QByteArrayView(bytes->data(), static_cast<qsizetype>(bytes->size())))
                  : QByteArray();
 }
 
