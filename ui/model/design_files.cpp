@@ -108,16 +108,22 @@ bool DesignFiles::newDesign() {
     if (!maySetAside()) {
         return false;
     }
+    putInAsNew(crossover::DesignDocument{}, /*fromRecovery=*/false);
+    followRecovery();
+    return true;
+}
+
+// Puts a design in the window with no file in play: the one the program starts with, or one
+// recovered at start, which is unsaved until it is saved somewhere.
+void DesignFiles::putInAsNew(const crossover::DesignDocument& design, bool fromRecovery) {
     applying = true;
-    apply(crossover::DesignDocument{});
+    apply(design);
     applying = false;
     filePath.reset();
     fileFingerprint.clear();
-    recovered = false;
     changed = false;
+    recovered = fromRecovery;
     showTitle();
-    followRecovery();
-    return true;
 }
 
 void DesignFiles::openDesign() {
@@ -278,14 +284,7 @@ void DesignFiles::offerRecovery() {
         if (const auto read = readDesignFile(copy->path); !read) {
             ask.report(&window, ReportTitle, QString::fromStdString(read.reason()));
         } else {
-            applying = true;
-            apply(*read);
-            applying = false;
-            filePath.reset();
-            fileFingerprint.clear();
-            changed = false;
-            recovered = true;
-            showTitle();
+            putInAsNew(*read, /*fromRecovery=*/true);
             // The design is this program's to keep now, before the old copy goes.
             keepRecoveryNow();
         }

@@ -93,6 +93,7 @@ class DesignFiles : public QObject {
 
     [[nodiscard]] crossover::DesignDocument document() const;
     bool openAsked(const QString& path);
+    void putInAsNew(const crossover::DesignDocument& design, bool fromRecovery);
     bool saveTo(const QString& path);
     [[nodiscard]] bool changedOnDisk(const QString& path) const;
     void opened(const QString& path, QByteArray content);
