@@ -181,12 +181,15 @@ struct RefusedCase {
     const char* name;
     std::string text;
     std::string message;
+    // Makes a text of many megabytes when its case runs, not in every test process as it starts.
+    std::string (*large)() = nullptr;
 };
 
 class RefusedTest : public ::testing::TestWithParam<RefusedCase> {};
 
 TEST_P(RefusedTest, NamesTheFileAndTheReason) {
-    const auto read = crossover::readDesign("design.pellix", GetParam().text);
+    const auto read = crossover::readDesign(
+        "design.pellix", GetParam().large != nullptr ? GetParam().large() : GetParam().text);
     ASSERT_FALSE(read);
     EXPECT_EQ(read.reason(), GetParam().message);
 }
@@ -287,13 +290,17 @@ INSTANTIATE_TEST_SUITE_P(
                         [[20,1,3],[40,1,3,4,5]]}})"),
                     "design.pellix cannot be opened: ways.High.driver.points must hold [Hz, dB] "
                     "or [Hz, dB, degrees] points."},
-        RefusedCase{"TooManyPoints", withPoints(crossover::MostDriverPoints + 1),
+        RefusedCase{"TooManyPoints",
+                    {},
                     "design.pellix cannot be opened: ways.High.driver.points has more than "
-                    "200000 points."},
+                    "200000 points.",
+                    [] { return withPoints(crossover::MostDriverPoints + 1); }},
         RefusedCase{"Nested", std::string(100'000, '[') + std::string(100'000, ']'),
                     "design.pellix is not a Pellix design: it is nested too deeply."},
-        RefusedCase{"TooLarge", std::string(crossover::LargestDesignBytes + 1, ' '),
-                    "design.pellix is larger than 50 MB: it is not a Pellix design."}),
+        RefusedCase{"TooLarge",
+                    {},
+                    "design.pellix is larger than 50 MB: it is not a Pellix design.",
+                    [] { return std::string(crossover::LargestDesignBytes + 1, ' '); }}),
     [](const auto& test) { return std::string(test.param.name); });
 
 // What the Drivers tab takes, a design holds: a driver of the most points a response file may
