@@ -28,10 +28,12 @@ template <typename Ask> auto overAskingWindow(QWidget* parent, Ask&& ask) {
     const QPointer<QWidget> focused = QApplication::focusWidget();
     const QPointer<QWidget> window = over != nullptr ? over->window() : nullptr;
     auto answer = std::forward<Ask>(ask)(over);
-    if (!window.isNull() && window->isVisible()) {
-        window->activateWindow();
-        if (!focused.isNull() && focused->window() == window.data()) {
-            focused->setFocus(Qt::ActiveWindowFocusReason);
+    // Each pointer is read once: the dialog may have closed either window.
+    if (QWidget* const back = window.data(); back != nullptr && back->isVisible()) {
+        back->activateWindow();
+        if (QWidget* const control = focused.data();
+            control != nullptr && control->window() == back) {
+            control->setFocus(Qt::ActiveWindowFocusReason);
         }
     }
     return answer;
