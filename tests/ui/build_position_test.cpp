@@ -24,18 +24,7 @@ class BuildPositionTest : public QObject {
         QCOMPARE(qApp->devicePixelRatio(), 1.5);
         auto window = pellix::testing::openMainWindow();
         // C1 10 nF and R1 10 k at 3 kHz, C2 47 nF and R2 10 k at 300 Hz: a summary and a check.
-        const std::array<std::pair<const char*, const char*>, 8> typed{{{"Texte1", "10"},
-                                                                        {"Texte5", "3000"},
-                                                                        {"Texte3", "10"},
-                                                                        {"Texte6", "3000"},
-                                                                        {"Texte2", "47"},
-                                                                        {"Texte7", "300"},
-                                                                        {"Texte4", "10"},
-                                                                        {"Texte8", "300"}}};
-        for (const auto& [box, text] : typed) {
-            pellix::testing::childNamed<QLineEdit>(*window, box)
-                ->setText(QString::fromLatin1(text));
-        }
+        pellix::testing::typeRealisticDesign(*window);
         window->showBuild();
         auto* build = window->buildWindow();
         QVERIFY(QTest::qWaitForWindowExposed(build));

@@ -99,16 +99,7 @@ class KeyboardTest : public QObject {
         QFETCH(int, key);
         QFETCH(Qt::KeyboardModifiers, modifiers);
         QFETCH(int, questions);
-        for (const auto& [box, text] : {std::pair{"Texte1", "10"},
-                                        {"Texte5", "3000"},
-                                        {"Texte3", "10"},
-                                        {"Texte6", "3000"},
-                                        {"Texte2", "47"},
-                                        {"Texte7", "300"},
-                                        {"Texte4", "10"},
-                                        {"Texte8", "300"}}) {
-            control<QLineEdit>(box)->setText(QString::fromLatin1(text));
-        }
+        pellix::testing::typeRealisticDesign(*window);
         int asked = 0;
         const auto answer = [&asked](QWidget*, const pellix::FileQuestion&) {
             ++asked;

@@ -119,6 +119,21 @@ inline std::unique_ptr<MainWindow> openMainWindow() {
     return window;
 }
 
+// The realistic design: C1 10 nF and R1 10 k at 3 kHz, C2 47 nF and R2 10 k at 300 Hz.
+inline void typeRealisticDesign(const QWidget& window) {
+    constexpr std::array<std::pair<const char*, const char*>, 8> Typed{{{"Texte1", "10"},
+                                                                        {"Texte5", "3000"},
+                                                                        {"Texte3", "10"},
+                                                                        {"Texte6", "3000"},
+                                                                        {"Texte2", "47"},
+                                                                        {"Texte7", "300"},
+                                                                        {"Texte4", "10"},
+                                                                        {"Texte8", "300"}}};
+    for (const auto& [box, text] : Typed) {
+        childNamed<QLineEdit>(window, box)->setText(QString::fromLatin1(text));
+    }
+}
+
 inline SectionWidgets findSection(const QWidget& window, const crossover::FilterSection& row) {
     const layout::SectionNames names = layout::sectionNames(row.id);
     SectionWidgets widgets{&row,
