@@ -77,7 +77,7 @@ std::string groupDelaySmoothingText() {
     return "phase smoothed over 1/" + std::to_string(GroupDelaySmoothingDivisor) + " octave";
 }
 
-ResponseCurves responseCurves(const FilterParts& parts) {
+ResponseCurves responseCurves(const FilterParts& parts, SumGroupDelay delay) {
     using sdomain::DegreesPerTurn;
     const network::CompiledFilter filter = network::compile(parts);
     const auto grid = responseGrid();
@@ -93,7 +93,8 @@ ResponseCurves responseCurves(const FilterParts& parts) {
     }
     const bool hasSum = shown[indexOf(Way::Sum)];
     curves.groupDelaySmoothed = hasSum && bearsDriver(filter.outputs);
-    if (hasSum && !curves.groupDelaySmoothed) {
+    const bool exactDelay = hasSum && delay == SumGroupDelay::Wanted && !curves.groupDelaySmoothed;
+    if (exactDelay) {
         curves.sumGroupDelay.reserve(grid.size());
     }
     // Each curve's phase is unwrapped from its last point that has one.
@@ -123,7 +124,7 @@ ResponseCurves responseCurves(const FilterParts& parts) {
                 w < OutputWayCount ? filter.outputs.driverOf(AllWays[w]) : nullptr;
             curve.extended.push_back(driver != nullptr && driver->extendedAt(frequency));
         }
-        if (hasSum && !curves.groupDelaySmoothed) {
+        if (exactDelay) {
             const auto& sum = points[indexOf(Way::Sum)];
             curves.sumGroupDelay.push_back(sum ? sdomain::groupDelay(*sum) : Absent);
         }
@@ -137,7 +138,7 @@ ResponseCurves responseCurves(const FilterParts& parts) {
             });
         }
     }
-    if (curves.groupDelaySmoothed) {
+    if (curves.groupDelaySmoothed && delay == SumGroupDelay::Wanted) {
         curves.sumGroupDelay = smoothedGroupDelay(filter);
     }
     return curves;

@@ -43,13 +43,17 @@ struct Curve {
 
 struct ResponseCurves {
     std::array<std::optional<Curve>, WayCount> ways;
-    std::vector<double> sumGroupDelay; // seconds per grid point; empty without a sum
+    std::vector<double> sumGroupDelay; // seconds per grid point; empty without a sum or unwanted
     // Whether the group delay is read from the smoothed phase (the sum bears a driver).
     bool groupDelaySmoothed = false;
 
     [[nodiscard]] const std::optional<Curve>& way(Way w) const { return ways[indexOf(w)]; }
 };
 
-[[nodiscard]] ResponseCurves responseCurves(const FilterParts& parts);
+// Whether the sum's group delay is worked out: the plot shows the chosen parts' alone.
+enum class SumGroupDelay { Wanted, NotWanted };
+
+[[nodiscard]] ResponseCurves responseCurves(const FilterParts& parts,
+                                            SumGroupDelay delay = SumGroupDelay::Wanted);
 
 } // namespace crossover

@@ -33,7 +33,7 @@ FilterFigures filterFigures(const BuiltFilter& built, std::string_view decimalSe
         !outputs.acoustic && std::none_of(outputs.alignment.begin(), outputs.alignment.end(),
                                           [](const auto& a) { return a.inverted; });
     figures.chosen = responseCurves(parts);
-    figures.ideal = responseCurves(built.ideal);
+    figures.ideal = responseCurves(built.ideal, SumGroupDelay::NotWanted);
     if (outputs.acoustic) {
         figures.region = crossoverRegion(parts);
     }

@@ -327,7 +327,8 @@ QString BuildWindow::acousticSumText() const {
     if (!responseTab->acoustic()) {
         return {};
     }
-    const auto curves = crossover::responseCurves(model.builtFilter(/*acoustic=*/true).chosen);
+    const auto curves = crossover::responseCurves(model.builtFilter(/*acoustic=*/true).chosen,
+                                                  crossover::SumGroupDelay::NotWanted);
     const auto& sum = curves.way(crossover::Way::Sum);
     if (!sum) {
         return {};
